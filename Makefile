@@ -1,0 +1,30 @@
+# Two commands do all the set-up: `make run` and `make test`.
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: all build run test bench examples clean
+
+all: build
+
+build:
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build build -j $(JOBS)
+
+run: build
+	cd examples && ../build/fylo
+
+# The unit and scenario tests run under AddressSanitizer and UBSan; the tmux
+# tests drive the optimised build/fylo that `make run` starts.
+test: build
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DFYLO_SANITIZE=ON \
+	      -DFYLO_E2E_BINARY=$(CURDIR)/build/fylo $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-test -j $(JOBS)
+	cd build-test && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF -DFYLO_BENCH=ON >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build build-test build-bench

@@ -1,0 +1,105 @@
+// Screen and keyboard services: the cell array with its two output paths,
+// the cursor, scrolling, key waits with start-up script playback, and the
+// lock indicators on row 24. Everything above this layer reaches the screen
+// and the keyboard only through a Console.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/platform.h"
+#include "console/screen_buffer.h"
+
+namespace fylo::console {
+
+// Extended key scan codes, as get_key returns them after a 0.
+namespace key {
+inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kCtrlEnter = 10;
+inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
+                     kF8 = 66, kF9 = 67, kF10 = 68;
+inline constexpr int kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;  // ... through F10: +9
+inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
+                     kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
+inline constexpr int kCtrlPgUp = 132, kCtrlPgDn = 118, kShiftTab = 15;
+inline constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-= are 120-131
+}  // namespace key
+
+// The colour attributes every screen uses; the screen settings change them.
+struct Colors {
+  std::uint8_t attr_text = 0x07;
+  std::uint8_t attr_text_reverse = 0x70;
+  std::uint8_t attr_normal = 0x07;
+  std::uint8_t attr_reverse = 0x70;
+  std::uint8_t attr_wait = 0xF0;
+};
+
+inline constexpr int kScriptLength = 256;
+
+class Console {
+ public:
+  explicit Console(Platform& platform) : platform_(platform) { color_lock_indicators(); }
+
+  Colors colors;
+  char slow_display = 'N';             // 'Y' routes cell runs through the BIOS path
+  int lock_indicators_enabled = 0;     // the editor sets it; menus clear it
+  char menu_clears_on_exit = 'Y';      // the search results menu clears it
+
+  // Video.
+  void set_cursor(int row, int column);
+  void get_cursor(int& row, int& column) const;
+  void hide_cursor() { set_cursor(kHiddenRow, 0); }
+  void scroll_window_up(Window w, int lines, std::uint8_t fill_attr);
+  void scroll_window_down(Window w, int lines, std::uint8_t fill_attr);
+  void write_char_attr(int count, std::uint8_t ch, std::uint8_t attr);
+  void write_char(int count, std::uint8_t ch);
+  Cell read_cell_at_cursor() const;
+  // A run of cells at a screen offset (row*160 + column*2), two bytes a cell.
+  void write_cells(int offset, std::span<const std::uint8_t> cells);
+  void read_cells(int offset, std::span<std::uint8_t> cells) const;
+  void color_lock_indicators();
+
+  // Printing at the cursor, as MS-DOS console output did: the character takes
+  // the cell's attribute and the cursor advances. CR, LF, BS and BEL act.
+  void put_char(std::uint8_t ch);
+  void print(std::string_view text);
+  void print_f(const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+  // Keyboard.
+  int get_key();
+  void flush_keyboard();
+  // True when a key waits (MS-DOS function 0Bh); long loops poll this.
+  bool key_pressed();
+  std::uint8_t get_shift_state() { return platform_.shift_state(); }
+  void reset_lock_indicators() { drawn_lock_state_.fill(kNotDrawn); }
+  void beep() { platform_.bell(); }
+
+  // Start-up script playback: every key wait reads the script first.
+  void start_playback(std::span<const std::uint8_t> script);
+  bool playback_active() const { return playback_active_ == 'Y'; }
+
+  const ScreenBuffer& screen() const { return screen_; }
+
+ private:
+  static constexpr std::uint16_t kNotDrawn = 0xFFFF;
+
+  void write_run_direct(int offset, std::span<const std::uint8_t> cells);
+  void write_run_bios(int offset, std::span<const std::uint8_t> cells);
+  int next_script_key();
+  void update_lock_indicators();
+
+  Platform& platform_;
+  ScreenBuffer screen_;
+
+  char playback_active_ = 'N';
+  std::array<std::uint8_t, kScriptLength + 1> script_{};
+  std::size_t script_pos_ = 0;
+
+  // NUM, CAPS, SCROLL text cells and six blank cells, ready-made.
+  std::array<std::uint8_t, 2 * 13> indicator_text_{};
+  std::array<std::uint8_t, 2 * 6> indicator_blank_{};
+  std::array<std::uint16_t, 3> drawn_lock_state_{kNotDrawn, kNotDrawn, kNotDrawn};
+};
+
+}  // namespace fylo::console
