@@ -70,11 +70,12 @@ class FieldEditor {
         }
         break;
       case key::kRight:
-        if (idx_ < n_) ++idx_;
+        if (idx_ < n_ && idx_ < last_) ++idx_;
         insert_ = false;
         break;
       case key::kEnd:
-        idx_ = n_;
+        // A full field has n = last + 1; the cursor still stays on the last cell.
+        idx_ = std::min(n_, last_);
         insert_ = false;
         break;
       case key::kHome:

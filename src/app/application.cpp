@@ -1,0 +1,103 @@
+// Start-up, the main menu loop and shutdown.
+#include "app/application.h"
+
+#include "app/menus.h"
+#include "app/startup_script.h"
+#include "app/title_screen.h"
+#include "console/messages.h"
+#include "console/prompts.h"
+
+namespace fylo::app {
+
+using namespace fylo::console;
+
+Application::Application(Platform& platform, std::string directory)
+    : con_(platform), directory_(std::move(directory)) {}
+
+int Application::run() {
+  try {
+    start_up();
+    main_loop();
+  } catch (const RunEnded&) {
+    // The terminal was closed or told to end, or a test's keys ran out:
+    // the files are closed as Quit closes them.
+  }
+  close_all_files();
+  return 0;
+}
+
+void Application::start_up() {
+  clear_screen(con_);
+  con_.colors = Colors{};
+  con_.color_lock_indicators();
+  show_title_screen(con_);
+  clear_screen(con_);
+  show_wait(con_, 1);
+  con_.set_cursor(0, 0);
+  if (const auto script = read_startup_script(directory_)) con_.start_playback(*script);
+  show_wait(con_, 0);
+  show_open_files();
+}
+
+void Application::main_loop() {
+  for (;;) {
+    con_.lock_indicators_enabled = 0;
+    switch (menu_bar(con_, kMainMenu, 0, kMessageRow, 0)) {
+      case 'E':
+        edit_command();
+        break;
+      case 'F':
+        files_menu();
+        break;
+      case 'U':
+        utilities_menu();
+        break;
+      case 'Q':
+        if (quit_menu()) return;
+        break;
+      default:  // Search and Print arrive with their subsystems; Esc shows the menu again
+        break;
+    }
+  }
+}
+
+void Application::edit_command() {
+  show_message(con_, "You must open a Fylo file before editing.");
+  wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
+  clear_message_area(con_);
+}
+
+void Application::files_menu() {
+  for (;;) {
+    const int choice = menu_bar(con_, kFilesMenu, 0, kMessageRow, 0);
+    if (choice == key::kEsc) return;
+    if (choice == 'F') report_no_file_open(con_);
+  }
+}
+
+void Application::utilities_menu() {
+  switch (menu_bar(con_, kUtilitiesMenu, 0, kMessageRow, 0)) {
+    case 'S':
+      screen_settings(con_, screen_settings_);
+      clear_screen(con_);
+      show_open_files();
+      break;
+    default:
+      break;
+  }
+}
+
+bool Application::quit_menu() {
+  if (menu_bar(con_, kQuitMenu, 0, kMessageRow, 0) != 'Y') return false;
+  close_all_files();
+  clear_screen(con_);
+  con_.set_cursor(0, 0);
+  quit_confirmed_ = true;
+  return true;
+}
+
+void Application::show_open_files() {}
+
+void Application::close_all_files() {}
+
+}  // namespace fylo::app

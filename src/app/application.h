@@ -1,0 +1,40 @@
+// The application: owns every subsystem's state for one run, shows the main
+// menu in a loop and hands each choice to the command that serves it.
+#pragma once
+
+#include <string>
+
+#include "app/screen_settings.h"
+#include "console/console.h"
+#include "console/platform.h"
+
+namespace fylo::app {
+
+class Application {
+ public:
+  // directory: the directory Fylo starts in (relative names resolve there).
+  Application(console::Platform& platform, std::string directory);
+
+  // Runs until Quit, or until the platform ends the run; returns the exit code.
+  int run();
+
+  bool quit_confirmed() const { return quit_confirmed_; }
+  console::Console& console() { return con_; }
+
+ private:
+  void start_up();
+  void main_loop();
+  void edit_command();
+  void files_menu();
+  void utilities_menu();
+  bool quit_menu();
+  void show_open_files();
+  void close_all_files();
+
+  console::Console con_;
+  std::string directory_;
+  ScreenSettings screen_settings_;
+  bool quit_confirmed_ = false;
+};
+
+}  // namespace fylo::app

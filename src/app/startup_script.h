@@ -1,0 +1,31 @@
+// The start-up script file AUTOFYLO.FYL, played back as keystrokes. It is a
+// card file whose first record holds the script, so the program's own editor
+// writes it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "console/console.h"
+
+namespace fylo::app {
+
+inline constexpr const char* kStartupScriptName = "AUTOFYLO.FYL";
+inline constexpr std::size_t kScriptReadSize = 1024;
+// The script is the first record: it starts right after the 256-byte source header.
+inline constexpr std::size_t kScriptOffset = 256;
+
+using Script = std::array<std::uint8_t, console::kScriptLength + 1>;
+
+// Turns the bytes read from the start of the file into the script: CR and LF
+// skipped, '~' Enter, '`' Esc, '^' ends the script, everything else as is.
+Script build_script(std::span<const std::uint8_t> file_start);
+
+// Reads the script file in directory; nothing when the file is missing,
+// empty, or cannot be opened for writing.
+std::optional<Script> read_startup_script(const std::string& directory);
+
+}  // namespace fylo::app
