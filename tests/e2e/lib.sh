@@ -1,0 +1,56 @@
+# Helpers for driving the real fylo in a tmux session at 80x25.
+# Usage: source lib.sh; e2e_start BINARY; keys ...; wait_for TEXT; e2e_finish
+
+set -euo pipefail
+
+E2E_SESSION="fylo-e2e-$$"
+E2E_DIR="$(mktemp -d /tmp/fylo-e2e.XXXXXX)"
+export TMUX_TMPDIR="$E2E_DIR"   # a tmux server of our own, never the user's
+
+e2e_cleanup() {
+  tmux kill-server 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  echo "---- screen ----" >&2
+  screen >&2 || true
+  exit 1
+}
+
+screen() { tmux capture-pane -p -t "$E2E_SESSION"; }
+keys() { tmux send-keys -t "$E2E_SESSION" "$@"; }
+
+# Waits up to 10 s for TEXT to appear on the screen.
+wait_for() {
+  local text="$1"
+  for _ in $(seq 100); do
+    if screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.1
+  done
+  fail "did not see: $text"
+}
+
+# Waits up to 10 s for row ROW (0-based) to equal TEXT (trailing blanks ignored).
+wait_for_row() {
+  local row="$1" text="$2"
+  for _ in $(seq 100); do
+    if [[ "$(screen | sed -n "$((row + 1))p" | sed 's/ *$//')" == "$text" ]]; then return 0; fi
+    sleep 0.1
+  done
+  fail "row $row is not: $text"
+}
+
+# Starts a shell at 80x25 in a fresh directory and runs BINARY in it; the
+# shell stays, so the terminal after the program ends can be checked.
+e2e_start() {
+  local binary="$1"
+  mkdir -p "$E2E_DIR/work"
+  tmux new-session -d -x 80 -y 25 -s "$E2E_SESSION" \
+    "cd '$E2E_DIR/work' && PS1='e2e\$ ' bash --norc --noprofile"
+  tmux set-option -t "$E2E_SESSION" status off >/dev/null
+  wait_for 'e2e$'
+  keys "clear; '$binary'; echo \"exit code \$?\"" Enter
+}
