@@ -1,0 +1,18 @@
+// Code page 437, the PC's character set, against Unicode. Card files keep
+// their text in code page 437; the terminal speaks UTF-8, so every character
+// crosses this table on its way to the screen and from the keyboard.
+#pragma once
+
+#include <cstdint>
+
+namespace fylo::console {
+
+// The glyph the PC showed for a byte: all 256 draw something, the control
+// bytes 1-31 and 127 included (0x01 ☺, 0x18 ↑, 0x7F ⌂); 0x00 shows as a blank.
+char32_t cp437_to_unicode(std::uint8_t byte);
+
+// The byte for a character, or -1 when code page 437 has no such character.
+// ASCII (0-127) maps to itself; the glyphs of the control bytes map back to them.
+int unicode_to_cp437(char32_t ch);
+
+}  // namespace fylo::console
