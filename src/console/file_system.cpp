@@ -1,0 +1,310 @@
+// File handles over POSIX descriptors, and typed names resolved the way the
+// PC found them: one drive, either slash, and no regard to case.
+#include "console/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <optional>
+#include <vector>
+
+namespace fylo::console {
+namespace {
+
+bool same_ignoring_case(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto fold = [](unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
+    if (fold(static_cast<unsigned char>(a[i])) != fold(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+std::string join(const std::string& directory, std::string_view name) {
+  std::string path = directory;
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+  return path;
+}
+
+// The spelling on disk of the entry of directory that matches name: the exact
+// spelling when it exists, else the first case-insensitive match in byte
+// order (so that the choice among several does not depend on the directory).
+std::optional<std::string> find_entry(const std::string& directory, std::string_view name) {
+  struct stat st {};
+  if (::lstat(join(directory, name).c_str(), &st) == 0) return std::string(name);
+  DIR* dir = ::opendir(directory.c_str());
+  if (!dir) return std::nullopt;
+  std::optional<std::string> best;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view candidate = entry->d_name;
+    if (same_ignoring_case(candidate, name) && (!best || candidate < *best))
+      best = std::string(candidate);
+  }
+  ::closedir(dir);
+  return best;
+}
+
+std::string working_directory() {
+  std::vector<char> buffer(4096);
+  while (!::getcwd(buffer.data(), buffer.size())) {
+    if (errno != ERANGE) return "/";
+    buffer.resize(buffer.size() * 2);
+  }
+  return buffer.data();
+}
+
+}  // namespace
+
+// ---- File ----
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept { *this = std::move(other); }
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = other.fd_;
+    read_only_ = other.read_only_;
+    error_ = other.error_;
+    chunk_ = std::move(other.chunk_);
+    chunk_offset_ = other.chunk_offset_;
+    chunk_pos_ = other.chunk_pos_;
+    chunk_end_ = other.chunk_end_;
+    other.fd_ = -1;
+    other.chunk_pos_ = other.chunk_end_ = 0;
+  }
+  return *this;
+}
+
+File File::open(const std::string& path) {
+  bool read_only = false;
+  int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+    fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    read_only = true;
+  }
+  File file;
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    file.error_ = EISDIR;
+    return file;
+  }
+  file.fd_ = fd;
+  file.read_only_ = read_only;
+  return file;
+}
+
+File File::create(const std::string& path) {
+  File file;
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    file.error_ = errno;
+    return file;
+  }
+  file.fd_ = fd;
+  return file;
+}
+
+bool File::check_open() {
+  if (fd_ >= 0) return true;
+  error_ = EBADF;
+  return false;
+}
+
+std::int64_t File::fail() {
+  error_ = errno;
+  return -1;
+}
+
+bool File::drop_chunk() {
+  if (chunk_pos_ == chunk_end_ && chunk_end_ == 0) return true;
+  const std::int64_t logical = chunk_offset_ + static_cast<std::int64_t>(chunk_pos_);
+  chunk_pos_ = chunk_end_ = 0;
+  if (::lseek(fd_, logical, SEEK_SET) < 0) {
+    error_ = errno;
+    return false;
+  }
+  return true;
+}
+
+int File::refill_and_read_byte() {
+  if (!check_open()) return -1;
+  if (!chunk_) chunk_ = std::make_unique<std::array<std::uint8_t, kChunkSize>>();
+  if (chunk_end_ > 0) {
+    chunk_offset_ += static_cast<std::int64_t>(chunk_end_);
+  } else {
+    const off_t here = ::lseek(fd_, 0, SEEK_CUR);
+    if (here < 0) return static_cast<int>(fail());
+    chunk_offset_ = here;
+  }
+  chunk_pos_ = chunk_end_ = 0;
+  ssize_t n;
+  do {
+    n = ::read(fd_, chunk_->data(), chunk_->size());
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) return static_cast<int>(fail());
+  if (n == 0) return -1;
+  chunk_end_ = static_cast<std::size_t>(n);
+  return (*chunk_)[chunk_pos_++];
+}
+
+std::int64_t File::read(std::span<std::uint8_t> buffer) {
+  if (!check_open()) return -1;
+  if (!drop_chunk()) return -1;
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::write(std::span<const std::uint8_t> bytes) {
+  if (!check_open()) return -1;
+  if (!drop_chunk()) return -1;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      error_ = errno;
+      return done > 0 ? static_cast<std::int64_t>(done) : -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::seek(std::int64_t offset) {
+  if (!check_open()) return -1;
+  if (offset < 0) {
+    error_ = EINVAL;
+    return -1;
+  }
+  // A seek inside the chunk keeps it: readers that go back to a record they
+  // have just passed do not read the disk again.
+  if (chunk_end_ > 0 && offset >= chunk_offset_ &&
+      offset <= chunk_offset_ + static_cast<std::int64_t>(chunk_end_)) {
+    chunk_pos_ = static_cast<std::size_t>(offset - chunk_offset_);
+    return offset;
+  }
+  chunk_pos_ = chunk_end_ = 0;
+  const off_t at = ::lseek(fd_, offset, SEEK_SET);
+  return at < 0 ? fail() : at;
+}
+
+std::int64_t File::seek_end() {
+  if (!check_open()) return -1;
+  chunk_pos_ = chunk_end_ = 0;
+  const off_t at = ::lseek(fd_, 0, SEEK_END);
+  return at < 0 ? fail() : at;
+}
+
+std::int64_t File::tell() {
+  if (!check_open()) return -1;
+  if (chunk_end_ > 0) return chunk_offset_ + static_cast<std::int64_t>(chunk_pos_);
+  const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+  return at < 0 ? fail() : at;
+}
+
+std::int64_t File::size() {
+  if (!check_open()) return -1;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return fail();
+  return st.st_size;
+}
+
+int File::sync() {
+  if (!check_open()) return -1;
+  return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
+}
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  read_only_ = false;
+  chunk_.reset();
+  chunk_offset_ = 0;
+  chunk_pos_ = chunk_end_ = 0;
+}
+
+// ---- FileSystem ----
+
+FileSystem::FileSystem() : current_directory_(working_directory()) {}
+
+FileSystem::FileSystem(std::string current_directory)
+    : current_directory_(std::move(current_directory)) {}
+
+std::string FileSystem::resolve(std::string_view typed) const {
+  std::string name(typed);
+  std::replace(name.begin(), name.end(), '\\', '/');
+  std::string_view rest = name;
+  if (rest.size() >= 2 && rest[1] == ':') {
+    const char drive = rest[0];
+    if (drive != 'C' && drive != 'c') return {};
+    rest.remove_prefix(2);  // "C:NAME" is NAME in the current directory of the one drive
+  }
+  std::string path = !rest.empty() && rest[0] == '/' ? std::string("/") : current_directory_;
+  bool on_disk = true;  // every component so far exists, so the next may be looked up
+  while (!rest.empty()) {
+    const std::size_t slash = rest.find('/');
+    const std::string_view component = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      const std::size_t last = path.find_last_of('/');
+      path.resize(last == 0 || last == std::string::npos ? 1 : last);
+      continue;
+    }
+    std::string spelling(component);
+    if (on_disk) {
+      if (auto found = find_entry(path, component))
+        spelling = *found;
+      else
+        on_disk = false;
+    }
+    path = join(path, spelling);
+  }
+  return path;
+}
+
+File FileSystem::open(std::string_view typed) const {
+  const std::string path = resolve(typed);
+  if (path.empty()) {
+    errno = ENOENT;
+    return File::open("");
+  }
+  return File::open(path);
+}
+
+File FileSystem::create(std::string_view typed) const {
+  const std::string path = resolve(typed);
+  if (path.empty()) return File::open("");  // no such drive: fails with ENOENT
+  return File::create(path);
+}
+
+bool FileSystem::exists(std::string_view typed) const {
+  const std::string path = resolve(typed);
+  struct stat st {};
+  return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+}  // namespace fylo::console

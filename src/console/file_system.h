@@ -1,0 +1,112 @@
+// The file services that MS-DOS gave the program: names typed the PC way
+// resolved on a Linux file system, and file handles that read, write, seek
+// and report every failure as a value.
+//
+// A typed name may carry the drive C: (the root, "/"), separate directories
+// with "/" or "\", and be relative to the FileSystem's current directory. Each
+// path component is found on disk without regard to case, so CARDS.FYL finds
+// cards.fyl; a component that does not exist keeps the typed spelling, so a
+// new file is created with the name as typed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace fylo::console {
+
+// An open file. Move-only; the destructor closes it. Every operation returns
+// a result to check: a count or offset, or -1 with error() telling why.
+class File {
+ public:
+  // Sequential byte reads go through a chunk of this size.
+  static constexpr std::size_t kChunkSize = 64 * 1024;
+
+  File() = default;
+  ~File();
+  File(File&& other) noexcept;
+  File& operator=(File&& other) noexcept;
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+
+  // Opens an existing file for reading and writing. A file the user may only
+  // read is opened read-only, so that it can still be read; its writes fail.
+  // Directories are refused.
+  static File open(const std::string& path);
+  // Creates the file (emptying one that exists) for reading and writing.
+  static File create(const std::string& path);
+
+  bool is_open() const { return fd_ >= 0; }
+  bool read_only() const { return read_only_; }
+  // The errno of the last failure (0 when none).
+  int error() const { return error_; }
+
+  // Reads up to buffer.size() bytes at the current offset; fewer only at the
+  // end of the file. Returns the count (0 at the end) or -1.
+  [[nodiscard]] std::int64_t read(std::span<std::uint8_t> buffer);
+  // Writes all the bytes at the current offset. Returns the count written,
+  // fewer than asked when the disk filled up part way, or -1.
+  [[nodiscard]] std::int64_t write(std::span<const std::uint8_t> bytes);
+  // Returns the new offset or -1.
+  [[nodiscard]] std::int64_t seek(std::int64_t offset);
+  [[nodiscard]] std::int64_t seek_end();
+  // The current offset, or -1.
+  [[nodiscard]] std::int64_t tell();
+  // The size in bytes, or -1.
+  [[nodiscard]] std::int64_t size();
+  // The next byte at the current offset (0-255), or -1 at the end or on a
+  // failure. Reads the disk a chunk at a time; mixing it with the other
+  // operations is safe.
+  [[nodiscard]] int read_byte() {
+    if (chunk_ && chunk_pos_ < chunk_end_) return (*chunk_)[chunk_pos_++];
+    return refill_and_read_byte();
+  }
+  // Commits the file's data to the disk (fdatasync). Returns 0 or -1.
+  [[nodiscard]] int sync();
+  void close();
+
+ private:
+  explicit File(int fd, bool read_only) : fd_(fd), read_only_(read_only) {}
+  int refill_and_read_byte();
+  // Gives up the chunk, moving the descriptor's offset to the logical one.
+  bool drop_chunk();
+  std::int64_t fail();
+  bool check_open();
+
+  int fd_ = -1;
+  bool read_only_ = false;
+  int error_ = 0;
+  // The chunk holds the bytes from chunk_offset_; the logical offset is
+  // chunk_offset_ + chunk_pos_, while the descriptor stands at the chunk's end.
+  std::unique_ptr<std::array<std::uint8_t, kChunkSize>> chunk_;
+  std::int64_t chunk_offset_ = 0;
+  std::size_t chunk_pos_ = 0;
+  std::size_t chunk_end_ = 0;
+};
+
+// The current directory and the rules for typed names.
+class FileSystem {
+ public:
+  // Starts in the process's working directory.
+  FileSystem();
+  // Starts in the given absolute directory.
+  explicit FileSystem(std::string current_directory);
+
+  const std::string& current_directory() const { return current_directory_; }
+  // Takes an absolute path; the caller has checked that it is a directory.
+  void set_current_directory(std::string absolute) { current_directory_ = std::move(absolute); }
+
+  // The Linux path for a typed name; empty for a drive other than C:.
+  std::string resolve(std::string_view typed) const;
+  File open(std::string_view typed) const;
+  File create(std::string_view typed) const;
+  bool exists(std::string_view typed) const;
+
+ private:
+  std::string current_directory_;
+};
+
+}  // namespace fylo::console

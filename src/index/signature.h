@@ -1,0 +1,60 @@
+// Signature strings: the bits a record's three-letter groups set in its
+// index block, so that a search rejects most records without reading them.
+//
+// A block's signature area is 256 little-endian 16-bit words. Each record
+// owns D columns (bit positions running through all 256 words): record n at
+// position p = n mod R owns columns p * D ... p * D + D - 1, one for each
+// part of its text. Column c is bit (c + 8) mod 16 of a word: columns 0-7
+// are bits 0-7 of the word's high byte (byte 2h + 1), columns 8-15 bits 0-7
+// of its low byte (byte 2h). Writing and screening share this mapping; it is
+// part of the file format.
+//
+// A trigram c1 c2 c3 (after folding) sets word (c1 * 100 + c2 * 10 + c3) mod
+// 251. Bytes up to 32 separate words and count as 0; A-Z and 0xC1-0xDA fold
+// to lower case by adding 32; every other byte keeps its value.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "storage/index_format.h"
+
+namespace fylo::storage {
+class CardFiles;
+}
+
+namespace fylo::index {
+
+inline constexpr int kTrigramModulus = 251;
+using SignatureArea = std::span<std::uint8_t, storage::index_format::kSignatureAreaSize>;
+
+// The 16-bit word mask of column c.
+constexpr std::uint16_t column_mask(int column) {
+  return static_cast<std::uint16_t>(1u << ((column + 8) % 16));
+}
+
+// A byte as the hash sees it: 0 for a separator, letters folded.
+constexpr std::uint8_t fold_character(std::uint8_t c) {
+  if (c <= 32) return 0;
+  if ((c >= 0x41 && c <= 0x5A) || (c >= 0xC1 && c <= 0xDA)) return static_cast<std::uint8_t>(c + 32);
+  return c;
+}
+
+constexpr int trigram_code(int c1, int c2, int c3) { return (c1 * 100 + c2 * 10 + c3) % kTrigramModulus; }
+
+// Sets the bits of the text's trigrams in columns first_column to
+// first_column + D - 1, cutting the text into D parts at separators. Sets
+// bits only.
+void compute_signature(int strings_per_record, int first_column, std::span<const std::uint8_t> text,
+                       SignatureArea area);
+// Clears columns first_column to first_column + D - 1 in all 256 words.
+void clear_signature_columns(int strings_per_record, int first_column, SignatureArea area);
+
+// Stores the signature strings of the record buffer's text as those of
+// record n of file f, extending the index by a block when n lies just past
+// its end. Returns 0 for a file without index, else the result of the block
+// write (negative on failure).
+int write_signature(storage::CardFiles& files, int f, std::int32_t n);
+
+}  // namespace fylo::index

@@ -1,0 +1,147 @@
+// The open-file table's lifecycle, the record dispatch by file type, and the
+// record counts.
+#include "storage/card_files.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "console/messages.h"
+#include "console/prompts.h"
+#include "storage/byte_sources.h"
+#include "storage/foreign_reader.h"
+#include "storage/storage_messages.h"
+#include "storage/vlr_reader.h"
+
+namespace fylo::storage {
+namespace {
+
+void set_name_prefix(FileSlot& s, int f) {
+  s.file_name.fill(0);
+  s.file_name[0] = ' ';
+  s.file_name[1] = static_cast<char>('0' + f);
+  s.file_name[2] = s.file_name[3] = s.file_name[4] = ' ';
+}
+
+std::int32_t to_count(std::int64_t n) {
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
+
+CardFiles::CardFiles(console::Console& con) : con_(con) {
+  for (int f = 0; f < kFileSlots; ++f) set_name_prefix(slots_[static_cast<std::size_t>(f)], f);
+}
+
+void CardFiles::reset_slot(int f) {
+  if (!valid_slot(f)) return;
+  FileSlot& s = slots_[static_cast<std::size_t>(f)];
+  s = FileSlot{};
+  set_name_prefix(s, f);
+}
+
+void CardFiles::report(std::string_view message) {
+  console::show_message(con_, message);
+  console::wait_for_enter(con_);
+  console::clear_message_area(con_);
+}
+
+std::int64_t CardFiles::write_at(console::File& file, std::int64_t offset,
+                                 std::span<const std::uint8_t> bytes) {
+  if (file.seek(offset) < 0) return -1;
+  return file.write(bytes);
+}
+
+int CardFiles::read_record(int f, std::int32_t n) {
+  if (!valid_slot(f)) return -1;
+  FileSlot& s = slot(f);
+  if (s.is_foreign()) return read_foreign_record(f, n);
+  if (s.file_type == file_type::kFixed) return read_fixed_record(f, n);
+  if (s.file_type == file_type::kVlr)
+    return s.indexed() ? read_vlr_record(f, n) : read_vlr_sequential(f, n);
+  // A type no card file has: nothing can be read as a record.
+  record_[0] = kTextEnd;
+  return -1;
+}
+
+int CardFiles::write_record(int f, std::int32_t n) {
+  if (!valid_slot(f)) return -1;
+  FileSlot& s = slot(f);
+  if (s.is_foreign()) return append_foreign_record(f);
+  if (s.file_type == file_type::kFixed) return write_fixed_record(f, n);
+  if (s.file_type == file_type::kVlr) return write_vlr_record(f, n);
+  report(message::kRecordNotSaved);
+  return -1;
+}
+
+std::int32_t CardFiles::record_count(int f) {
+  if (!valid_slot(f)) return 0;
+  FileSlot& s = slot(f);
+  const bool places_in_index = s.file_type == file_type::kVlr || s.is_foreign();
+  if (places_in_index && s.indexed()) return s.record_count;
+  const std::int64_t size = s.source.size();
+  if (size < 0) return 0;
+  return to_count((size - s.data_start) / std::max(s.record_size, 1));
+}
+
+void CardFiles::recount_records(int f) {
+  if (!valid_slot(f)) return;
+  FileSlot& s = slot(f);
+  const bool places_in_index = s.file_type == file_type::kVlr || s.is_foreign();
+  if (!s.indexed() || !places_in_index) {
+    s.record_count = record_count(f);
+    return;
+  }
+  const std::int64_t z = s.index.size();
+  const std::int64_t b = s.block_size;
+  if (z < 0) {
+    s.record_count = 0;
+    return;
+  }
+  if (z % b != 0) {
+    // The blocks cannot be trusted to say where the last record is.
+    report(message::kIndexSizeDamaged);
+    s.record_count = count_records_in_source(f);
+    return;
+  }
+  if (z <= b) {
+    s.record_count = 0;
+    return;
+  }
+  const std::int64_t blocks = (z - b) / b;
+  const std::int64_t got = s.index.seek(z - b) < 0 ? -1 : s.index.read(std::span(s.block).first(s.block_size));
+  s.cached_block = got == b ? to_count(blocks) : -1;
+  int used = 0;
+  if (s.records_per_block > 1 && got == b)
+    while (used < s.records_per_block && s.place_offset(used) >= 0) ++used;
+  const std::int64_t count = s.records_per_block > 1
+                                 ? (blocks - 1) * s.records_per_block + used - 1
+                                 : blocks - 1;
+  s.record_count = to_count(count);
+}
+
+std::int32_t CardFiles::count_records_in_source(int f) {
+  FileSlot& s = slot(f);
+  const std::int64_t saved = s.source.tell();
+  std::array<std::uint8_t, kRecordBufferSize> scratch{};
+  std::int64_t count = 0;
+  FileBytes bytes(s.source);
+  if (s.file_type == file_type::kVlr) {
+    if (s.source.seek(s.data_start) >= 0)
+      while (!read_vlr_text(bytes, scratch).end_of_file) ++count;
+  } else if (s.source.seek(0) >= 0) {
+    const ForeignFormat format{s.file_type, s.delimiter[0], s.delimiter[1]};
+    LineFeedState line_feed;
+    for (;;) {
+      const ForeignText t = read_foreign_text(bytes, format, line_feed, scratch);
+      const bool blank = std::all_of(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(t.stored),
+                                     [](std::uint8_t c) { return c == kHardLineEnd; });
+      if (!t.end_of_file || !blank) ++count;
+      if (t.end_of_file) break;
+    }
+  }
+  if (saved >= 0) (void)s.source.seek(saved);
+  s.foreign.valid_at = -1;
+  return to_count(count);
+}
+
+}  // namespace fylo::storage

@@ -1,0 +1,40 @@
+// The block geometry and the place tables of a file slot.
+#include "storage/file_slot.h"
+
+#include <cstring>
+
+#include "storage/byte_coding.h"
+
+namespace fylo::storage {
+
+std::string_view FileSlot::name() const {
+  const char* start = file_name.data() + kFileNamePrefix;
+  return {start, ::strnlen(start, kFileNameRecordSize - kFileNamePrefix)};
+}
+
+void FileSlot::set_block_geometry(int type) {
+  const bool with_places = type > file_type::kFixed;
+  block_size = static_cast<int>(index_format::block_size(with_places, records_per_block));
+  length_table = with_places ? index_format::kOffsetEntrySize * records_per_block : 0;
+  signature_area = with_places ? index_format::kPlaceEntrySize * records_per_block : 0;
+}
+
+void FileSlot::set_strings_per_record(int d) {
+  strings_per_record = d;
+  records_per_block = index_format::records_per_block(d);
+}
+
+std::int32_t FileSlot::place_offset(int position) const {
+  return decode_fixed32(block, index_format::kOffsetEntrySize * position);
+}
+
+std::int32_t FileSlot::place_length(int position) const {
+  return decode_fixed16(block, length_table + index_format::kLengthEntrySize * position);
+}
+
+void FileSlot::set_place(int position, std::int32_t offset, std::int32_t length) {
+  encode_fixed32(block, index_format::kOffsetEntrySize * position, offset);
+  encode_fixed16(block, length_table + index_format::kLengthEntrySize * position, length);
+}
+
+}  // namespace fylo::storage

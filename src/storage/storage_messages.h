@@ -1,0 +1,24 @@
+// The texts that card file storage shows when something goes wrong. Every
+// failed write is reported where it happens, so that no record is taken for
+// saved that is not on the disk.
+#pragma once
+
+#include <string_view>
+
+namespace fylo::storage::message {
+
+inline constexpr std::string_view kSourceHeaderUnreadable = "Error reading source header.  ";
+inline constexpr std::string_view kIndexHeaderIncorrect =
+    "Index File header incorrect: File will be considered an unindexed file.";
+inline constexpr std::string_view kSourceHeaderNotStored = "ERROR in storing source file header!  ";
+inline constexpr std::string_view kIndexHeaderNotStored = "ERROR in storing index file header!  ";
+
+inline constexpr std::string_view kRecordNotSaved = "ERROR writing record: record not saved!  ";
+inline constexpr std::string_view kNoIndexRecordNotSaved = "File has no index: record not saved!  ";
+inline constexpr std::string_view kIndexBlockNotStored = "ERROR writing index block!  ";
+inline constexpr std::string_view kOldCopyNotCleared = "Record saved, but ERROR clearing its old copy!  ";
+inline constexpr std::string_view kUnusedCountNotStored =
+    "Record saved, but ERROR storing unused-bytes count!  ";
+inline constexpr std::string_view kIndexSizeDamaged = "Index file damaged: records counted from source.  ";
+
+}  // namespace fylo::storage::message
