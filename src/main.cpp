@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdio>
+#include <stdexcept>
 #include <string>
 
 #include "app/application.h"
@@ -10,11 +12,13 @@
 int main() {
   std::array<char, 4096> cwd{};
   const std::string directory = ::getcwd(cwd.data(), cwd.size()) ? cwd.data() : ".";
-  int code = 0;
-  {
+  try {
     fylo::console::TerminalPlatform platform;
     fylo::app::Application app(platform, directory);
-    code = app.run();
+    return app.run();
+  } catch (const std::runtime_error& e) {
+    // The terminal could not be taken over; say so on the plain stream.
+    std::fprintf(stderr, "fylo: %s\n", e.what());
+    return 1;
   }
-  return code;
 }

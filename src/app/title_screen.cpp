@@ -23,7 +23,7 @@ constexpr std::array<std::string_view, kBannerLines> kBanner{
     "  ###              ##       ##########  ##########  ",
     "  +++              ++       ++++++++++    ++++++    ",
     "                                                    ",
-    "  ||||||||||||||||||||||||!!!!!!!!!!!!!!!!!!!!!!!!  ",
+    "  ************************************************  ",
 };
 constexpr std::string_view kName = "Fylo - the card file database";
 constexpr std::string_view kVersionLine =
