@@ -6,13 +6,15 @@
 #include "app/title_screen.h"
 #include "console/messages.h"
 #include "console/prompts.h"
+#include "storage/file_selection.h"
+#include "storage/open_file_list.h"
 
 namespace fylo::app {
 
 using namespace fylo::console;
 
 Application::Application(Platform& platform, std::string directory)
-    : con_(platform), directory_(std::move(directory)) {}
+    : con_(platform), fs_(std::move(directory)), files_(con_) {}
 
 int Application::run() {
   try {
@@ -34,7 +36,7 @@ void Application::start_up() {
   clear_screen(con_);
   show_wait(con_, 1);
   con_.set_cursor(0, 0);
-  if (const auto script = read_startup_script(directory_)) con_.start_playback(*script);
+  if (const auto script = read_startup_script(fs_)) con_.start_playback(*script);
   show_wait(con_, 0);
   show_open_files();
 }
@@ -62,16 +64,19 @@ void Application::main_loop() {
 }
 
 void Application::edit_command() {
-  show_message(con_, "You must open a Fylo file before editing.");
-  wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
-  clear_message_area(con_);
+  if (storage::only_open_file(files_) == 0) {
+    show_message(con_, "You must open a Fylo file before editing.");
+    wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
+    clear_message_area(con_);
+    return;
+  }
 }
 
 void Application::files_menu() {
   for (;;) {
     const int choice = menu_bar(con_, kFilesMenu, 0, kMessageRow, 0);
     if (choice == key::kEsc) return;
-    if (choice == 'F') report_no_file_open(con_);
+    if (choice == 'F' && storage::only_open_file(files_) == 0) report_no_file_open(con_);
   }
 }
 
@@ -96,8 +101,11 @@ bool Application::quit_menu() {
   return true;
 }
 
-void Application::show_open_files() {}
+void Application::show_open_files() { storage::show_open_files(files_); }
 
-void Application::close_all_files() {}
+void Application::close_all_files() {
+  for (int f = 0; f < storage::kFileSlots; ++f)
+    if (files_.slot(f).is_open()) files_.reset_slot(f);
+}
 
 }  // namespace fylo::app

@@ -6,7 +6,9 @@
 
 #include "app/screen_settings.h"
 #include "console/console.h"
+#include "console/file_system.h"
 #include "console/platform.h"
+#include "storage/card_files.h"
 
 namespace fylo::app {
 
@@ -20,6 +22,7 @@ class Application {
 
   bool quit_confirmed() const { return quit_confirmed_; }
   console::Console& console() { return con_; }
+  storage::CardFiles& files() { return files_; }
 
  private:
   void start_up();
@@ -32,7 +35,8 @@ class Application {
   void close_all_files();
 
   console::Console con_;
-  std::string directory_;
+  console::FileSystem fs_;
+  storage::CardFiles files_;
   ScreenSettings screen_settings_;
   bool quit_confirmed_ = false;
 };

@@ -1,9 +1,7 @@
 // Reading AUTOFYLO.FYL into the playback script.
 #include "app/startup_script.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace fylo::app {
 
@@ -23,26 +21,19 @@ Script build_script(std::span<const std::uint8_t> file_start) {
   return script;
 }
 
-std::optional<Script> read_startup_script(const std::string& directory) {
-  const std::string path = directory + "/" + kStartupScriptName;
+std::optional<Script> read_startup_script(const console::FileSystem& fs) {
+  const std::string path = fs.resolve(kStartupScriptName);
   // Opened for reading and writing, as the card file it is: a read-only
-  // script is ignored. Root may open any file for writing, so the mode bits
-  // decide as well.
+  // script is ignored. Root may write any file, so the mode bits decide too.
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || (st.st_mode & S_IWUSR) == 0)
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0)
     return std::nullopt;
-  const int fd = ::open(path.c_str(), O_RDWR);
-  if (fd < 0) return std::nullopt;
+  console::File file = console::File::open(path);
+  if (!file.is_open() || file.read_only()) return std::nullopt;
   std::array<std::uint8_t, kScriptReadSize> start{};
-  std::size_t got = 0;
-  while (got < start.size()) {
-    const ssize_t n = ::read(fd, start.data() + got, start.size() - got);
-    if (n <= 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  if (got == 0) return std::nullopt;
-  return build_script(std::span(start).first(got));
+  const std::int64_t got = file.read(start);
+  if (got <= 0) return std::nullopt;
+  return build_script(std::span(start).first(static_cast<std::size_t>(got)));
 }
 
 }  // namespace fylo::app

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "console/file_system.h"
 
 namespace fylo::app {
 
@@ -24,8 +25,8 @@ using Script = std::array<std::uint8_t, console::kScriptLength + 1>;
 // skipped, '~' Enter, '`' Esc, '^' ends the script, everything else as is.
 Script build_script(std::span<const std::uint8_t> file_start);
 
-// Reads the script file in directory; nothing when the file is missing,
-// empty, or cannot be opened for writing.
-std::optional<Script> read_startup_script(const std::string& directory);
+// Reads the script file in the current directory; nothing when the file is
+// missing, empty, or cannot be opened for writing.
+std::optional<Script> read_startup_script(const console::FileSystem& fs);
 
 }  // namespace fylo::app

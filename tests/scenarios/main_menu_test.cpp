@@ -24,6 +24,9 @@ TEST(MainMenu, TitleScreenWaitsForAKeyThenTheMenuShows) {
   t.run(F1);  // both bytes of an extended key pass the title
   EXPECT_EQ(t.text(23), kMainOptions);
   EXPECT_EQ(t.text(24), "Edit file");
+  EXPECT_EQ(t.text(0), "     File               Type     Index    Record     Number of    Number of");
+  EXPECT_EQ(t.text(1), "                                          Length      Fields       Records");
+  for (int k = 1; k <= 5; ++k) EXPECT_EQ(t.text(k + 1), " " + std::to_string(k)) << "empty slot";
 }
 
 TEST(MainMenu, QuitYesEndsWithExitCodeZeroAndNoReturns) {
