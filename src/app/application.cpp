@@ -6,7 +6,9 @@
 #include "app/title_screen.h"
 #include "console/messages.h"
 #include "console/prompts.h"
+#include "index/index_builder.h"
 #include "storage/file_selection.h"
+#include "storage/file_status.h"
 #include "storage/open_file_list.h"
 
 namespace fylo::app {
@@ -14,7 +16,7 @@ namespace fylo::app {
 using namespace fylo::console;
 
 Application::Application(Platform& platform, std::string directory)
-    : con_(platform), fs_(std::move(directory)), files_(con_) {}
+    : con_(platform), fs_(std::move(directory)), files_(con_), file_commands_(files_, fs_) {}
 
 int Application::run() {
   try {
@@ -76,7 +78,28 @@ void Application::files_menu() {
   for (;;) {
     const int choice = menu_bar(con_, kFilesMenu, 0, kMessageRow, 0);
     if (choice == key::kEsc) return;
-    if (choice == 'F' && storage::only_open_file(files_) == 0) report_no_file_open(con_);
+    switch (choice) {
+      case 'O':
+        file_commands_.open_files(-1);
+        break;
+      case 'C':
+        file_commands_.close_file(6);
+        break;
+      case 'I':
+        index::index_file_command(files_, file_commands_, -1);
+        break;
+      case 'M':
+        storage::load_index_to_memory(files_);
+        break;
+      case 'S':
+        storage::show_file_status(files_);
+        break;
+      case 'F':
+        if (storage::only_open_file(files_) == 0) report_no_file_open(con_);
+        break;
+      default:  // Records, List and Directory arrive with their subsystems
+        break;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "console/file_system.h"
 #include "console/platform.h"
 #include "storage/card_files.h"
+#include "storage/file_commands.h"
 
 namespace fylo::app {
 
@@ -37,6 +38,7 @@ class Application {
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
+  storage::FileCommands file_commands_;
   ScreenSettings screen_settings_;
   bool quit_confirmed_ = false;
 };

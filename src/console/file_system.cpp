@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -235,6 +236,13 @@ std::int64_t File::size() {
 int File::sync() {
   if (!check_open()) return -1;
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
+}
+
+bool File::try_lock() {
+  if (!check_open()) return false;
+  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  fail();
+  return false;
 }
 
 void File::close() {

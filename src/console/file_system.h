@@ -66,6 +66,10 @@ class File {
   }
   // Commits the file's data to the disk (fdatasync). Returns 0 or -1.
   [[nodiscard]] int sync();
+  // Takes an advisory lock on the whole file, so that a second program does
+  // not write the same card file at once. False when another holds it.
+  // Closing the file releases it.
+  [[nodiscard]] bool try_lock();
   void close();
 
  private:
