@@ -1,0 +1,106 @@
+// Records appended to foreign text files: every conversion row, the
+// delimiter after the record, and the line ends the file already uses.
+#include <gtest/gtest.h>
+
+#include "storage/foreign_writer.h"
+#include "storage/storage_messages.h"
+#include "storage_test_support.h"
+
+namespace fylo::storage {
+namespace {
+
+using testing::Bytes;
+using namespace std::literals;
+
+using testing::kAscii;
+using testing::kWp;
+using testing::kWs;
+
+Bytes encoded(std::string_view text, ForeignFormat format, LineEnds ends = LineEnds::kCrLf) {
+  Bytes record = testing::bytes_of(text);
+  record.push_back(0);
+  std::array<std::uint8_t, kForeignRecordOutputSize> out{};
+  const std::size_t n = encode_foreign_record(record, format, ends, out);
+  return Bytes(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(n));
+}
+
+TEST(ForeignWriter, ConvertsEveryRow) {
+  struct {
+    const char* what;
+    std::string_view text;
+    ForeignFormat format;
+    std::string_view expected;
+  } cases[] = {
+      {"ASCII line ends", "a\rb\nc", {kAscii, 13, 0}, "a\r\nb\r\nc\r\n"sv},
+      {"WordStar line ends", "a\rb\nc", {kWs, 13, 0}, "a\r\nb\x8D\nc\r\n"sv},
+      {"WordPerfect line ends swap", "a\rb\nc", {kWp, 13, 0}, "a\nb\rc\n"sv},
+      {"10 18 13: only the 13 is written", "a\n\x12\rb", {kAscii, 13, 0}, "a\r\nb\r\n"sv},
+      {"10 18 13 in WordPerfect", "a\n\x12\rb", {kWp, 13, 0}, "a\nb\n"sv},
+      {"a lone separator and controls are left out", "a\x12" "b\x01" "c", {kAscii, 13, 0}, "abc\r\n"sv},
+      {"the margin prefix is skipped", "\x05\x09\x46text", {kAscii, 13, 0}, "text\r\n"sv},
+      {"128 is written, 129-255 are not", "a\x80" "b\xE9" "c", {kAscii, 13, 0}, "a\x80" "bc\r\n"sv},
+      {"ASCII leaves attribute codes out", "\x95" "b\xA2" "\x97" "u\xA3", {kAscii, 13, 0}, "bu\r\n"sv},
+      {"WordStar attribute codes", "\x95" "b\xA2" "\x97" "u\xA3", {kWs, 13, 0}, "\x02" "b\x02" "\x13" "u\x13" "\r\n"sv},
+      {"WordPerfect attribute codes", "\x95" "b\xA2" "\x97" "u\xA3", {kWp, 13, 0}, "\x9D" "b\x9C" "\x94" "u\x95" "\n"sv},
+      {"WordPerfect leaves other high bytes out", "a\xC0" "b", {kWp, 13, 0}, "ab\n"sv},
+      {"CR CR: two line ends", "x", {kAscii, 13, 13}, "x\r\n\r\n"sv},
+      {"special character", "x", {kAscii, '#', 13}, "x#\r\n\r\n"sv},
+      {"special character in WordPerfect", "x", {kWp, '#', 13}, "x#\n\n"sv},
+      {"form feed", "x", {kAscii, 12, 0}, "x\r\n\f"sv},
+  };
+  for (const auto& c : cases) EXPECT_EQ(encoded(c.text, c.format), testing::bytes_of(c.expected)) << c.what;
+}
+
+TEST(ForeignWriter, BareLineFeedFilesGetBareLineFeeds) {
+  EXPECT_EQ(encoded("a\rb\nc", {kAscii, 13, 13}, LineEnds::kLf), testing::bytes_of("a\nb\nc\n\n"));
+  EXPECT_EQ(encoded("a\rb\nc", {kWs, '#', 13}, LineEnds::kLf), testing::bytes_of("a\nb\x8D\nc#\n\n"));
+}
+
+class AppendTest : public testing::StorageTest {};
+
+TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
+  struct {
+    const char* what;
+    std::string_view existing;
+    std::string_view expected;
+  } cases[] = {
+      {"CR LF file", "old\r\n\r\n", "old\r\n\r\nnew\r\nline\r\n\r\n"},
+      {"bare LF file", "old\n\n", "old\n\nnew\nline\n\n"},
+      {"empty file", "", "new\r\nline\r\n\r\n"},
+      {"no line end yet", "old", "oldnew\r\nline\r\n\r\n"},
+  };
+  for (const auto& c : cases) {
+    testing::write_file(path("OUT.TXT"), testing::bytes_of(c.existing));
+    files.reset_slot(4);
+    open_foreign_file(4, "OUT.TXT", kAscii, 13, 13);
+    set_record("new\rline");
+    EXPECT_GT(files.write_record(4, 99), 0) << c.what;
+    EXPECT_EQ(testing::read_file(path("OUT.TXT")), testing::bytes_of(c.expected)) << c.what;
+  }
+}
+
+TEST_F(AppendTest, AnAppendedRecordReadsBackAsItWas) {
+  // (The other delimiters leave a 13 at one end of the record read back, as
+  // the reader's table shows.)
+  const ForeignFormat formats[] = {{kAscii, 13, 13}, {kWs, 13, 13}, {kWp, 13, 13}};
+  for (const ForeignFormat& f : formats) {
+    for (std::string_view existing : {""sv, "first\n\n"sv}) {
+      testing::write_file(path("RT.TXT"), testing::bytes_of(existing));
+      files.reset_slot(1);
+      open_foreign_file(1, "RT.TXT", f.file_type, f.first_delimiter, f.second_delimiter);
+      set_record("a \x95" "bold\xA2 line\rand another");
+      ASSERT_GT(files.write_record(1, 1), 0);
+      set_record("second");
+      ASSERT_GT(files.write_record(1, 2), 0);
+      files.read_record(1, 0);
+      if (!existing.empty()) files.read_record(1, -1);
+      const std::string expected = f.file_type == kAscii ? "a bold line\rand another" : "a \x95" "bold\xA2 line\rand another";
+      EXPECT_EQ(record_text(), expected) << f.file_type << " " << f.first_delimiter;
+      files.read_record(1, -1);
+      EXPECT_EQ(record_text(), "second") << f.file_type << " " << f.first_delimiter;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace fylo::storage
