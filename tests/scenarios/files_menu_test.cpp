@@ -1,0 +1,250 @@
+// Files > Open, Build, Close, Index, Status and Memory driven by keys, with
+// the open-file list and the bytes of the files written checked.
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "index/signature.h"
+#include "support/scenario.h"
+
+namespace fylo::testing {
+namespace {
+
+using namespace fylo::console::keys;
+
+const std::string kOpen = kPastTitle + "FO";
+// Builds a fixed-length card file with the form's defaults: Yes to building,
+// (standard file when others are open), a Fylo file, fixed-length, F10.
+std::string build_defaults(const std::string& name, bool others_open = false) {
+  return name + "\r" "\r" + (others_open ? "\r" : "") + "\r" "\r" + F10;
+}
+
+std::string header_field(const std::string& file, std::size_t offset, std::size_t width) {
+  return file.substr(offset, width);
+}
+
+// A fixed-length record area: record n holds "rec<n> <words>".
+std::string fixed_records(int count, std::size_t size) {
+  std::string area;
+  for (int n = 1; n <= count; ++n) {
+    std::string r = "record " + std::to_string(n) + " alpha beta gamma" + std::string(n % 7, 'x');
+    r.resize(size, '\0');
+    area += r;
+  }
+  return area;
+}
+
+TEST(FilesOpen, TypingANewNameBuildsAndOpensACardFileWithTheDefaults) {
+  Scenario s;
+  s.run(kOpen + build_defaults("cards") + Esc);
+  EXPECT_EQ(s.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0              0");
+  const std::string fyl = s.dir().read("CARDS.FYL");
+  ASSERT_EQ(fyl.size(), 256u);
+  EXPECT_EQ(header_field(fyl, 0, 16), "Fylo Source V3.0");
+  EXPECT_EQ(header_field(fyl, 20, 4), "Text");
+  EXPECT_EQ(fyl[28], 1) << "one signature string per record";
+  EXPECT_EQ(fyl[29], 0) << "fixed-length";
+  EXPECT_EQ(header_field(fyl, 30, 5), "  512");
+  EXPECT_EQ(fyl[35], 0);
+  EXPECT_EQ(fyl[50], 'M');
+  EXPECT_EQ(fyl[51], 0);
+  EXPECT_EQ(fyl[52], 77);
+  const std::string map = s.dir().read("CARDS.MAP");
+  ASSERT_EQ(map.size(), 512u);
+  EXPECT_EQ(header_field(map, 0, 16), "Fylo Index  V3.0");
+  EXPECT_EQ(header_field(map, 30, 5), "  512");
+}
+
+TEST(FilesOpen, AnExistingFileIsFoundWithoutRegardToCase) {
+  Scenario s;
+  s.run(kOpen + build_defaults("CARDS") + Esc);
+  std::rename(s.dir().file("CARDS.FYL").c_str(), s.dir().file("cards.fyl").c_str());
+  std::rename(s.dir().file("CARDS.MAP").c_str(), s.dir().file("cards.map").c_str());
+  Scenario t;
+  t.dir().write("cards.fyl", s.dir().read("cards.fyl") + fixed_records(3, 512));
+  t.dir().write("cards.map", s.dir().read("cards.map"));
+  t.run(kOpen + "cards\r" + Esc);
+  EXPECT_EQ(t.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0              3");
+}
+
+TEST(FilesOpen, ALinuxTextFileOpensAsAscii) {
+  Scenario s;
+  s.dir().write("notes.txt", "first line\nsecond line\n");
+  s.run(kOpen + "notes.txt\r" "1" "2");
+  EXPECT_EQ(s.text(2), " 1   NOTES.TXT          ASCII     None       1          0");
+  EXPECT_EQ(s.text(23), "File:") << "the next name is asked for";
+}
+
+TEST(FilesOpen, TheForeignQuestionsStepBackWithEsc) {
+  Scenario s;
+  s.dir().write("a.txt", "x\n");
+  s.run(kOpen + "a.txt\r" "1" "\x1b");
+  EXPECT_EQ(s.text(24), "File type:  1.ASCII    2.WordStar    3.WordPerfect");
+  Scenario t;
+  t.dir().write("a.txt", "x\n");
+  t.run(kOpen + "a.txt\r" "3" "4" "#");
+  EXPECT_EQ(t.text(2), " 1   A.TXT              WP        None       1          0");
+}
+
+TEST(FilesBuild, AVlrFileWithFieldsStoresItsNames) {
+  Scenario s;
+  s.run(kOpen + "people\r" "\r" "\r" "y" "\r" "3" + F10 + "Name\r" "Street\r" "City" + F10 + Esc);
+  EXPECT_EQ(s.text(2), " 1   PEOPLE.FYL         Fylo      Sig      VLR          3              0");
+  const std::string fyl = s.dir().read("PEOPLE.FYL");
+  EXPECT_EQ(fyl[29], 1);
+  EXPECT_EQ(fyl[35], 3);
+  EXPECT_EQ(fyl[51], 9) << "a file with fields starts its text after the names";
+  EXPECT_EQ(std::string(fyl.data() + 60 + 12), "Name") << "names are kept as typed";
+  EXPECT_EQ(std::string(fyl.data() + 60 + 24), "Street");
+  EXPECT_EQ(std::string(fyl.data() + 60 + 36), "City");
+  EXPECT_EQ(s.dir().read("PEOPLE.MAP").size(), 512u + 6 * 16) << "VLR blocks carry places";
+}
+
+TEST(FilesBuild, EscOnTheNamesScreenReturnsToTheFormWithItsValues) {
+  Scenario s;
+  s.run(kOpen + "p\r" "\r" "\r" "\r" "1024" + Down + "2" + F10 + "\x1b");
+  EXPECT_EQ(s.text(9), "Maximum Characters Per Record: (32 - 4800)   1024");
+  EXPECT_EQ(s.text(10), "Number of fields: (0 - 15)                   2");
+}
+
+TEST(FilesBuild, BuildLikeAnotherFileCopiesItsForm) {
+  Scenario s;
+  s.run(kOpen + "one\r" "\r" "\r" "\r" "256" + Down + "1" + F10 + "Title" + F10 +
+        "two\r" "\r" "1" + F10 + F10 + Esc);
+  EXPECT_EQ(s.text(3), " 2   TWO.FYL            Fylo      Sig      256          1              0");
+  EXPECT_EQ(std::string(s.dir().read("TWO.FYL").data() + 72), "Title");
+}
+
+TEST(FilesBuild, AForeignFileIsCreatedEmptyAndThenOpened) {
+  Scenario s;
+  s.run(kOpen + "letters\r" "\r" "n" "1" "1");
+  EXPECT_TRUE(s.dir().read("LETTERS").empty());
+  EXPECT_EQ(s.text(2), " 1   LETTERS            ASCII     None       1          0");
+}
+
+TEST(FilesBuild, NoAndEscLeaveWithoutAFile) {
+  for (const std::string answer : {"n", "\x1b"}) {
+    Scenario s;
+    s.run(kOpen + "x\r" + answer);
+    EXPECT_EQ(s.text(23), "File:") << "back to the name";
+    EXPECT_FALSE(std::filesystem::exists(s.dir().file("X.FYL")));
+  }
+  Scenario form;
+  form.run(kOpen + "x\r" "\r" "\r" "\x1b");
+  EXPECT_FALSE(std::filesystem::exists(form.dir().file("X.FYL")));
+}
+
+TEST(FilesBuild, NamesThatCannotBeOpenedGiveTheirMessages) {
+  Scenario dir;
+  std::filesystem::create_directory(dir.dir().file("SUB.FYL"));
+  dir.run(kOpen + "sub\r" "\r" "\r" "\r" + F10);
+  EXPECT_EQ(dir.text(24), "ERROR has occured during creation of file !! Press <Enter> to continue");
+
+  Scenario missing;
+  missing.run(kOpen + "nodir/cards\r" "\r" "\r" "\r" + F10);
+  EXPECT_EQ(missing.text(24), "ERROR has occured during creation of file !! Press <Enter> to continue");
+  missing.platform().add_keys("\r" "\x1b");
+
+  Scenario ro;
+  ro.dir().write("RO.FYL", std::string(256, 'x'));
+  ::chmod(ro.dir().file("RO.FYL").c_str(), 0444);
+  ro.run(kOpen + "ro\r" "\r" "\r" "\r" + F10);
+  EXPECT_EQ(ro.text(23), "File present - Erase before building");
+  EXPECT_EQ(ro.dir().read("RO.FYL"), std::string(256, 'x'));
+}
+
+TEST(FilesOpen, AFileLockedByAnotherProgramIsNotOpened) {
+  Scenario first;
+  first.run(kOpen + build_defaults("cards") + Esc);
+  Scenario s;
+  s.dir().write("CARDS.FYL", first.dir().read("CARDS.FYL"));
+  const int fd = ::open(s.dir().file("CARDS.FYL").c_str(), O_RDWR);
+  ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+  s.run(kOpen + "cards\r");
+  EXPECT_EQ(s.text(23), "File is already open in Fylo or another program!  Press <Enter> to continue");
+  s.platform().add_keys("");
+  ::close(fd);
+  Scenario again;
+  again.dir().write("CARDS.FYL", first.dir().read("CARDS.FYL"));
+  again.run(kOpen + "cards\r" "cards\r");
+  EXPECT_EQ(again.text(23), "File is already open in Fylo or another program!  Press <Enter> to continue")
+      << "a second slot on the same file is refused too";
+}
+
+TEST(FilesOpen, WithFiveFilesOpenThereIsNoEmptySlot) {
+  std::string keys = kOpen;
+  for (const char* n : {"a", "b", "c", "d", "e"}) keys += build_defaults(n, n[0] != 'a');
+  Scenario s;
+  s.run(keys + "O");
+  EXPECT_EQ(s.text(23), "There are no empty file slots.  First close a file.");
+  EXPECT_EQ(s.text(6).substr(0, 10), " 5   E.FYL");
+}
+
+TEST(FilesClose, AsksForTheNumberAndEmptiesTheSlot) {
+  Scenario s;
+  s.run(kOpen + build_defaults("a") + build_defaults("b", true) + Esc + "C");
+  EXPECT_EQ(s.text(24), "Enter number of file to be closed.");
+  Scenario t;
+  t.run(kOpen + build_defaults("a") + build_defaults("b", true) + Esc + "C2");
+  EXPECT_EQ(t.text(3), " 2");
+  EXPECT_EQ(t.text(2).substr(0, 10), " 1   A.FYL");
+}
+
+TEST(FilesIndex, HundredRecordsAtDensityThreeGiveTheSignaturesOfTheirText) {
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  Scenario s;
+  const std::string records = fixed_records(100, 512);
+  s.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + records);
+  s.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+  s.run(kOpen + "cards\r" "\x1b" "I" "3" + Esc);
+  EXPECT_EQ(s.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0            100");
+  const std::string map = s.dir().read("CARDS.MAP");
+  ASSERT_EQ(map.size(), 512u * 27) << "the header and 26 blocks";
+  EXPECT_EQ(map[28], 4);
+
+  // Every block holds what the signature code makes of its four records.
+  for (int b = 1; b <= 26; ++b) {
+    std::array<std::uint8_t, 512> expected{};
+    for (int p = 0; p < 4; ++p) {
+      const int n = (b - 1) * 4 + p;
+      if (n < 1 || n > 100) continue;
+      const std::string text = records.substr((n - 1) * 512, 512);
+      index::compute_signature(4, p * 4,
+                               std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                               std::span(expected));
+    }
+    ASSERT_EQ(map.substr(512 * b, 512), std::string(expected.begin(), expected.end())) << "block " << b;
+  }
+}
+
+TEST(FilesIndex, ForeignFilesAreRefused) {
+  Scenario s;
+  s.dir().write("n.txt", "a\n");
+  s.run(kOpen + "n.txt\r" "12" "\x1b" "I");
+  EXPECT_EQ(s.text(24), "You can only index Fylo files!  Press <Enter> to continue");
+}
+
+TEST(FilesStatusAndMemory, ShowTheFigures) {
+  Scenario s;
+  s.run(kOpen + build_defaults("cards") + Esc + "S");
+  EXPECT_EQ(s.text(9), "CARDS.FYL");
+  EXPECT_EQ(s.text(11), "Index density: 1 (1 signature string(s) per record)");
+  EXPECT_EQ(s.text(12), "Source file size: 256");
+  EXPECT_EQ(s.text(24), "Press any key to continue");
+
+  Scenario m;
+  m.run(kPastTitle + "FM");
+  EXPECT_EQ(m.text(23), "File 1 not open!  Press <Enter> to continue");
+  Scenario loaded;
+  loaded.run(kOpen + build_defaults("cards") + Esc + "M");
+  EXPECT_EQ(loaded.text(23), "Open  Close  Records  List  Directory  Index  Fields  Memory  Status");
+  EXPECT_EQ(loaded.app().files().slot(1).memory_last, 0) << "a header alone loads no block";
+}
+
+}  // namespace
+}  // namespace fylo::testing
