@@ -1,0 +1,38 @@
+// Entering and leaving the record editor.
+#include "editor/edit_record.h"
+
+#include "console/messages.h"
+#include "editor/check_editable.h"
+#include "editor/gather.h"
+#include "editor/layout.h"
+
+namespace fylo::editor {
+
+char edit_record(EditorContext& context, const storage::FileSlot& slot, int file_number,
+                 std::span<std::uint8_t> record) {
+  console::Console& con = context.con;
+  if (check_editable(con, slot, file_number) < 0) return outcome::kAbort;
+
+  RecordEditor editor(context, slot, record);
+  console::clear_message_area(con);
+  context.lines.margins = editor.form().file_margins;
+  con.lock_indicators_enabled = 1;
+  EditorState& s = editor.state();
+  s = EditorState{};
+  console::clear_work_area(con);
+
+  layout_record(editor.form(), record, context.lines, 0);
+  s.column = context.lines[0].left_margin;
+  editor.draw_lines(0, 0);
+  s.mode = mode::kInsert;
+  editor.draw_status();
+
+  const char result = run_key_loop(editor);
+
+  con.lock_indicators_enabled = 0;
+  if (result == outcome::kEnd || result == outcome::kNext || result == outcome::kPrevious)
+    editor.gather(kGatherWithoutMarker);
+  return result;
+}
+
+}  // namespace fylo::editor

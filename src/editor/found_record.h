@@ -1,0 +1,33 @@
+// Showing a record that a search found: as one line of a list (Topline) or
+// laid out as a page on rows 2-22 (Page).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "console/console.h"
+#include "editor/line_buffer.h"
+#include "editor/record_form.h"
+#include "storage/file_slot.h"
+
+namespace fylo::editor {
+
+namespace display_form {
+inline constexpr char kPage = 'P';
+inline constexpr char kTopline = 'T';
+}  // namespace display_form
+
+inline constexpr int kFoundListFirstRow = 2;  // the search starts each file's list here
+inline constexpr std::size_t kToplineLength = 72;
+
+// number is the record number printed in the Topline form. list_row is the
+// row of the last Topline printed; it moves down by one (the rows 2-22
+// scroll once it is at 22). The Page form lays the text out in lines.
+void show_found_record(console::Console& con, const RecordForm& form,
+                       std::span<std::uint8_t> text, std::int32_t number, char display,
+                       int& list_row, LineBuffer& lines);
+void show_found_record(console::Console& con, const storage::FileSlot& slot,
+                       std::span<std::uint8_t> text, std::int32_t number, char display,
+                       int& list_row, LineBuffer& lines);
+
+}  // namespace fylo::editor

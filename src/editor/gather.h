@@ -1,0 +1,27 @@
+// Gathering the lines of the line buffer back into a record text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "editor/line_buffer.h"
+#include "editor/record_form.h"
+
+namespace fylo::editor {
+
+inline constexpr char kGatherWithMarker = 'C';
+inline constexpr char kGatherWithoutMarker = 'N';
+
+// Writes the record text of the lines (and of the overflow tail after them)
+// into text, NUL-terminated, and returns its length: at most
+// kMaxEditedLength and at most text.size() - 1. The margin prefix leads the
+// text when the margins in effect are not those the file's margins give, or
+// when the text itself begins with a byte 5.
+// Mode 'C' writes the cursor marker at the cursor; insertion, when not
+// empty, is written at the cursor first (a pending block insertion).
+std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint8_t> text,
+                          const LineBuffer& lines, CursorPosition cursor,
+                          std::span<const std::uint8_t> insertion = {});
+
+}  // namespace fylo::editor
