@@ -10,7 +10,11 @@ build:
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
 	cmake --build build -j $(JOBS)
 
-run: build
+# The sample card files are made from examples/source each time.
+examples: build
+	./build/make_examples examples/source examples
+
+run: examples
 	cd examples && ../build/fylo
 
 # The unit and scenario tests run under AddressSanitizer and UBSan; the tmux

@@ -1,0 +1,160 @@
+// Makes the sample card files of examples/ from the readable texts in
+// examples/source, through the same storage and index code that Fylo uses,
+// so that the samples always match the file formats.
+//
+//   make_examples SOURCE_DIR TARGET_DIR
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/file_system.h"
+#include "console/virtual_platform.h"
+#include "index/signature.h"
+#include "storage/card_files.h"
+#include "storage/file_commands.h"
+#include "storage/record_text.h"
+
+namespace {
+
+using namespace fylo;
+
+constexpr char kFieldSeparator = static_cast<char>(storage::kFieldSeparator);
+constexpr char kHardReturn = static_cast<char>(storage::kHardLineEnd);
+constexpr int kSlot = 1;
+
+struct CardFileSpec {
+  std::string name;
+  int type = storage::file_type::kFixed;
+  int record_size = 512;
+  int strings_per_record = 1;
+  std::vector<std::string> field_names;
+  bool indexed = true;
+};
+
+// The blocks of non-comment lines of a text file; a blank line ends a block.
+std::vector<std::vector<std::string>> read_blocks(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::vector<std::string>> blocks(1);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '#') continue;
+    if (line.empty()) {
+      if (!blocks.back().empty()) blocks.emplace_back();
+    } else {
+      blocks.back().push_back(line);
+    }
+  }
+  if (blocks.back().empty()) blocks.pop_back();
+  return blocks;
+}
+
+std::string join(const std::vector<std::string>& parts, const std::string& between) {
+  std::string all;
+  for (std::size_t i = 0; i < parts.size(); ++i) all += (i ? between : "") + parts[i];
+  return all;
+}
+
+class ExampleWriter {
+ public:
+  explicit ExampleWriter(const std::string& target)
+      : con_(platform_), fs_(target), files_(con_), commands_(files_, fs_) {}
+
+  void write(const CardFileSpec& spec, const std::vector<std::string>& records) {
+    files_.reset_slot(kSlot);
+    storage::FileSlot& slot = files_.slot(kSlot);
+    commands_.name_buffer() = {spec.name, storage::extension_kind(spec.name)};
+    slot.file_type = spec.type;
+    slot.record_size = spec.record_size;
+    slot.number_of_fields = static_cast<int>(spec.field_names.size());
+    slot.left_margin = spec.field_names.empty() ? 0 : 9;
+    slot.right_margin = 77;
+    for (std::size_t k = 0; k < spec.field_names.size(); ++k)
+      spec.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);
+    slot.set_strings_per_record(spec.strings_per_record);
+    slot.set_block_geometry(spec.type);
+    if (commands_.create_source_file(kSlot) < 0) fail(spec.name, "cannot be created");
+    if (spec.indexed) {
+      if (commands_.open_index_file('B', kSlot) < 0 || files_.write_header('B', kSlot) < 0 ||
+          files_.read_header(kSlot, 'I') < 0)
+        fail(spec.name, "has no index");
+    } else if (files_.write_header('S', kSlot) < 0) {
+      fail(spec.name, "header not written");
+    }
+    slot.status = 'O';
+    slot.data_start = 256;
+    std::int32_t n = 0;
+    for (const std::string& text : records) {
+      auto buffer = files_.record_buffer();
+      std::fill(buffer.begin(), buffer.end(), 0);
+      text.copy(reinterpret_cast<char*>(buffer.data()), storage::kMaxTextLength);
+      ++n;
+      if (files_.write_record(kSlot, n) < 0 || index::write_signature(files_, kSlot, n) < 0)
+        fail(spec.name, "record not written");
+    }
+    if (slot.source.sync() < 0) fail(spec.name, "not written to the disk");
+    files_.reset_slot(kSlot);
+    std::printf("  %s: %d records\n", spec.name.c_str(), static_cast<int>(n));
+  }
+
+ private:
+  [[noreturn]] static void fail(const std::string& name, const char* what) {
+    throw std::runtime_error(name + " " + what);
+  }
+
+  console::VirtualPlatform platform_;  // any key wait means a failure was shown
+  console::Console con_;
+  console::FileSystem fs_;
+  storage::CardFiles files_;
+  storage::FileCommands commands_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: make_examples SOURCE_DIR TARGET_DIR\n");
+    return 2;
+  }
+  const std::string source = argv[1], target = argv[2];
+  try {
+    ExampleWriter writer(target);
+
+    std::vector<std::string> names, definitions;
+    for (const auto& block : read_blocks(source + "/address_fields.txt")) {
+      for (const std::string& line : block) {
+        std::vector<std::string> parts;
+        std::stringstream in(line);
+        for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
+        names.push_back(parts[0]);
+        definitions.push_back(join(parts, std::string{kFieldSeparator, kHardReturn}));
+      }
+    }
+    std::vector<std::string> addresses;
+    for (const auto& block : read_blocks(source + "/addresses.txt"))
+      addresses.push_back(join(block, std::string{kFieldSeparator, kHardReturn}));
+    writer.write({"ADDRESS.FYL", storage::file_type::kFixed, 256, 1, names, true}, addresses);
+    writer.write({"ADDRESS.DEF", storage::file_type::kFixed, 128, 1, {}, false}, definitions);
+
+    std::vector<std::string> notes;
+    for (const auto& block : read_blocks(source + "/notes.txt")) notes.push_back(join(block, " "));
+    writer.write({"NOTES.FYL", storage::file_type::kFixed, 512, 2, {}, true}, notes);
+
+    std::vector<std::string> recipes;
+    for (const auto& block : read_blocks(source + "/recipes.txt"))
+      recipes.push_back(join(block, std::string{kHardReturn}));
+    writer.write({"RECIPES.FYL", storage::file_type::kVlr, 64, 1, {}, true}, recipes);
+
+    std::ifstream letter(source + "/letter.txt", std::ios::binary);
+    std::ofstream out(target + "/LETTER.TXT", std::ios::binary | std::ios::trunc);
+    out << letter.rdbuf();
+    if (!out) throw std::runtime_error("LETTER.TXT not written");
+    std::printf("  LETTER.TXT: plain text\n");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "make_examples: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
