@@ -1,0 +1,165 @@
+// Damaged card files: wrong index sizes, index places that point nowhere,
+// impossible lengths and record sizes, and files of random bytes. Each gives
+// a message or an empty record, never a crash, a hang or a read past the
+// record buffer.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "storage/byte_coding.h"
+#include "storage/storage_messages.h"
+#include "storage_test_support.h"
+
+namespace fylo::storage {
+namespace {
+
+using testing::Bytes;
+using namespace std::literals;
+
+class DamagedFilesTest : public testing::StorageTest {
+ protected:
+  void make_vlr(const Bytes& index_tail) {
+    testing::HeaderSpec spec;
+    spec.file_type = 1;
+    spec.record_size = "    1";
+    testing::write_file(path("D.FYL"), testing::concat({testing::make_header(spec),
+                                                        testing::bytes_of("alpha\0\0beta\0gamma\0"sv)}));
+    testing::write_file(path("D.MAP"), testing::concat({testing::make_index_header(1, 1, 608), index_tail}));
+  }
+};
+
+TEST_F(DamagedFilesTest, AnIndexOfPartBlocksIsReportedAndTheSourceCounted) {
+  make_vlr(testing::concat({testing::make_place_block(16, {{0, 0}, {256, 6}}), Bytes(100, 0)}));
+  platform.add_keys("\r");
+  open_card_file(1, "D.FYL", "D.MAP");
+  EXPECT_TRUE(showed(message::kIndexSizeDamaged));
+  EXPECT_EQ(files.slot(1).record_count, 3);
+  files.read_record(1, 1);
+  EXPECT_EQ(record_text(), "alpha") << "whole blocks still serve";
+}
+
+TEST_F(DamagedFilesTest, AForeignFilesDamagedIndexCountsByDelimiter) {
+  testing::write_file(path("F.TXT"), testing::bytes_of("one\n\ntwo\n\nthree\n"));
+  Bytes index = testing::make_index_header(file_type::kAscii, 1, 608);
+  index[40] = 13;
+  index[41] = 13;
+  index.resize(700);
+  testing::write_file(path("F.MAP"), index);
+  open_foreign_file(2, "F.TXT", file_type::kUnknown, 0, 0);
+  FileSlot& s = files.slot(2);
+  s.index = console::File::open(path("F.MAP"));
+  ASSERT_GE(files.read_header(2, 'I'), 0);
+  platform.add_keys("\r");
+  files.recount_records(2);
+  EXPECT_TRUE(showed(message::kIndexSizeDamaged));
+  EXPECT_EQ(s.record_count, 3);
+}
+
+TEST_F(DamagedFilesTest, PlacesThatPointNowhereReadAsNoRecord) {
+  make_vlr(testing::make_place_block(16, {{0, 0}, {-5, 6}, {100000, 6}, {256, 30000}, {262, -1}, {256, -32768}}));
+  open_card_file(1, "D.FYL", "D.MAP");
+  set_record("before");
+  EXPECT_EQ(files.read_record(1, 1), -1) << "negative offset";
+  EXPECT_EQ(record_text(), "before");
+  EXPECT_EQ(files.read_record(1, 2), 0) << "offset past the end";
+  EXPECT_EQ(record_text(), "");
+  files.read_record(1, 3);
+  EXPECT_EQ(record_text(), "alpha") << "a huge length reads no more than a record";
+  set_record("before");
+  EXPECT_EQ(files.read_record(1, 4), -1) << "negative length";
+  EXPECT_EQ(files.read_record(1, 5), -1) << "negative length";
+  EXPECT_EQ(record_text(), "before");
+}
+
+TEST_F(DamagedFilesTest, ARecordWithAnImpossibleLengthIsWrittenElsewhereAndNothingIsBlanked) {
+  make_vlr(testing::make_place_block(16, {{0, 0}, {256, 30000}, {100, 6}}));
+  open_card_file(1, "D.FYL", "D.MAP");
+  const Bytes before = testing::read_file(path("D.FYL"));
+  set_record("new text");
+  ASSERT_EQ(files.write_record(1, 1), 1);
+  set_record("other");
+  ASSERT_EQ(files.write_record(1, 2), 1) << "an offset inside the header";
+  const Bytes after = testing::read_file(path("D.FYL"));
+  EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
+  EXPECT_EQ(files.slot(1).unused_bytes, 0);
+  files.read_record(1, 1);
+  EXPECT_EQ(record_text(), "new text");
+  files.read_record(1, 2);
+  EXPECT_EQ(record_text(), "other");
+}
+
+TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
+  for (std::string_view size : {"    0"sv, "99999"sv}) {
+    testing::HeaderSpec spec;
+    spec.record_size = size;
+    testing::write_file(path("S.FYL"), testing::concat({testing::make_header(spec), Bytes(10000, 'q')}));
+    files.reset_slot(1);
+    open_card_file(1, "S.FYL");
+    const int expected_size = size == "    0" ? 1 : 4800;
+    EXPECT_EQ(files.slot(1).record_size, expected_size);
+    EXPECT_EQ(files.record_count(1), 10000 / expected_size);
+    files.read_record(1, 2);
+    EXPECT_EQ(record_text(), std::string(static_cast<std::size_t>(expected_size), 'q'));
+  }
+}
+
+// Every record read leaves a text that ends within the record buffer.
+void expect_bounded_text(CardFiles& files, const std::string& what) {
+  const auto buffer = files.record_buffer();
+  const auto zero = std::find(buffer.begin(), buffer.begin() + kMaxTextLength + 2, std::uint8_t{0});
+  ASSERT_NE(zero, buffer.begin() + kMaxTextLength + 2) << what;
+}
+
+TEST_F(DamagedFilesTest, FilesOfRandomBytesOpenAndReadToTheirEnd) {
+  std::mt19937 random(20240601);
+  auto noise = [&](std::size_t n, std::string_view prefix) {
+    Bytes b(n);
+    for (auto& c : b) c = static_cast<std::uint8_t>(random() % 256);
+    std::copy_n(prefix.begin(), std::min(prefix.size(), n), b.begin());
+    return b;
+  };
+  const std::size_t sizes[] = {0, 1, 13, 100, 255, 256, 257, 700, 5000, 70000};
+  const std::string_view sources[] = {"", "Fylo Source V3.0"};
+  const std::string_view indexes[] = {"", "Fylo Index  V3.0"};
+  const int types[] = {0, 1, 5, file_type::kAscii, file_type::kWordStar, file_type::kWordPerfect, file_type::kUnknown};
+  platform.add_keys(std::string(1000, '\r'));
+  for (std::size_t size : sizes)
+    for (std::string_view source_prefix : sources)
+      for (std::string_view index_prefix : indexes)
+        for (int type : types) {
+          const std::string what = std::to_string(size) + " bytes, type " + std::to_string(type) + ", " +
+                                   std::string(source_prefix) + "/" + std::string(index_prefix);
+          testing::write_file(path("R.FYL"), noise(size, source_prefix));
+          testing::write_file(path("R.MAP"), noise(size * 3 + 1000, index_prefix));
+          files.reset_slot(1);
+          FileSlot& s = files.slot(1);
+          s.source = console::File::open(path("R.FYL"));
+          s.index = console::File::open(path("R.MAP"));
+          s.status = 'O';
+          files.read_header(1, 'S');
+          s.data_start = s.file_type >= file_type::kFirstForeign ? 0 : 256;
+          files.read_header(1, 'I');
+          s.file_type = type;
+          s.set_block_geometry(type);
+          s.delimiter = {static_cast<int>(random() % 256), static_cast<int>(random() % 2) * 13};
+          s.record_count = files.record_count(1);
+          files.recount_records(1);
+          const std::int32_t count = std::min(files.record_count(1), 300);
+          for (std::int32_t n = 1; n <= count; ++n) {
+            files.read_record(1, n);
+            expect_bounded_text(files, what);
+          }
+          // and in file order, to the end
+          if (type != 1 && type < file_type::kFirstForeign) continue;
+          s.index_status = 'N';
+          files.read_record(1, 0);
+          for (int guard = 0; files.end_of_file_flag == 'N' && guard < 100000; ++guard) {
+            files.read_record(1, -1);
+            expect_bounded_text(files, what);
+          }
+          EXPECT_EQ(files.end_of_file_flag, 'Y') << what;
+        }
+}
+
+}  // namespace
+}  // namespace fylo::storage

@@ -1,0 +1,106 @@
+// Writes that fail (a full disk, a read-only file): each is reported on the
+// message line where it happens, returns a failure, and leaves no record
+// counted as saved.
+#include <gtest/gtest.h>
+
+#include "storage/storage_messages.h"
+#include "storage_test_support.h"
+
+namespace fylo::storage {
+namespace {
+
+using testing::Bytes;
+
+class WriteFailuresTest : public testing::StorageTest {
+ protected:
+  void make_vlr() {
+    testing::HeaderSpec spec;
+    spec.file_type = 1;
+    spec.record_size = "    1";
+    testing::write_file(path("V.FYL"), testing::make_header(spec));
+    testing::write_file(path("V.MAP"), testing::make_index_header(1, 1, 608));
+    open_card_file(1, "V.FYL", "V.MAP");
+  }
+  void make_fixed() {
+    testing::HeaderSpec spec;
+    spec.record_size = "   32";
+    testing::write_file(path("F.FYL"), testing::make_header(spec));
+    open_card_file(2, "F.FYL");
+  }
+};
+
+TEST_F(WriteFailuresTest, AFixedRecordOnAFullDisk) {
+  make_fixed();
+  files.slot(2).source = console::File::open("/dev/full");
+  set_record("lost");
+  platform.add_keys("\r");
+  EXPECT_EQ(files.write_record(2, 1), -1);
+  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(platform.keys_left(), 0u);
+}
+
+TEST_F(WriteFailuresTest, AFixedRecordInAReadOnlyFile) {
+  make_fixed();
+  testing::ReadOnlyFile read_only(path("F.FYL"));
+  if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a file read-only";
+  files.reset_slot(2);
+  open_card_file(2, "F.FYL");
+  set_record("lost");
+  platform.add_keys("\r");
+  EXPECT_EQ(files.write_record(2, 1), -1);
+  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(files.record_count(2), 0);
+}
+
+TEST_F(WriteFailuresTest, AVlrRecordThatCannotBeWrittenLeavesTheIndexAlone) {
+  make_vlr();
+  set_record("kept");
+  ASSERT_EQ(files.write_record(1, 1), 1);
+  const Bytes index = testing::read_file(path("V.MAP"));
+  files.slot(1).source = console::File::open("/dev/full");
+  set_record("lost");
+  platform.add_keys("\r");
+  EXPECT_EQ(files.write_record(1, 2), -1);
+  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(testing::read_file(path("V.MAP")), index);
+}
+
+TEST_F(WriteFailuresTest, AVlrRecordWhoseIndexBlockCannotBeWritten) {
+  make_vlr();
+  FileSlot& s = files.slot(1);
+  s.index = console::File::open("/dev/full");
+  s.cached_block = -1;
+  set_record("lost");
+  platform.add_keys("\r");
+  EXPECT_EQ(files.write_record(1, 1), -1);
+  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(platform.keys_left(), 0u) << "one message, not two";
+  EXPECT_EQ(s.cached_block, -1);
+}
+
+TEST_F(WriteFailuresTest, IndexBlocksOnAFullDisk) {
+  make_vlr();
+  FileSlot& s = files.slot(1);
+  s.index = console::File::open("/dev/full");
+  platform.add_keys("\r\r");
+  EXPECT_EQ(files.append_index_block(1), -1);
+  EXPECT_EQ(files.write_index_block(1, 3), -1);
+  EXPECT_EQ(platform.shown.size(), 2u);
+  EXPECT_TRUE(showed(message::kIndexBlockNotStored));
+  EXPECT_EQ(s.cached_block, -1);
+}
+
+TEST_F(WriteFailuresTest, AnAppendToAReadOnlyForeignFile) {
+  testing::write_file(path("T.TXT"), testing::bytes_of("one\r\n\r\n"));
+  testing::ReadOnlyFile read_only(path("T.TXT"));
+  if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a file read-only";
+  open_foreign_file(3, "T.TXT", testing::kAscii, 13, 13);
+  set_record("lost");
+  platform.add_keys("\r");
+  EXPECT_EQ(files.write_record(3, 2), -1);
+  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(testing::read_file(path("T.TXT")), testing::bytes_of("one\r\n\r\n"));
+}
+
+}  // namespace
+}  // namespace fylo::storage
