@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program in tmux: a new card file built with the defaults, an
+# existing one opened by a lower-case name, and a Linux text file as ASCII.
+source "$(dirname "$0")/lib.sh"
+printf 'first line\nsecond line\n' > "$E2E_DIR/notes.txt.src"
+e2e_start "$1"
+cp "$E2E_DIR/notes.txt.src" "$E2E_DIR/work/notes.txt"
+
+wait_for "Press any key to continue."
+keys x
+wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+keys f o
+wait_for "Enter name of file to open"
+keys CARDS Enter
+wait_for "Do you want to build the file?"
+keys Enter
+wait_for "Is the file a Fylo file?"
+keys Enter
+wait_for "Variable length records?"
+keys Enter
+wait_for "Maximum Characters Per Record: (32 - 4800)   512"
+keys F10
+wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig      512          0              0"
+[[ -f "$E2E_DIR/work/CARDS.FYL" && -f "$E2E_DIR/work/CARDS.MAP" ]] || fail "files not made"
+
+keys notes.txt Enter
+wait_for "File type:"
+keys 1
+wait_for "Record delimiter:"
+keys 2
+wait_for_row 3 " 2   NOTES.TXT          ASCII     None       1          0"
+keys Escape
+wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
+
+# Closed and opened again by a lower-case name.
+keys c 1
+wait_for_row 2 " 1"
+keys o cards Enter
+wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig      512          0              0"
+keys Escape
+wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
+keys Escape
+wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+keys q y
+wait_for "exit code 0"
+echo "files: ok"
