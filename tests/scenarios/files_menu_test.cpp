@@ -2,6 +2,8 @@
 // the open-file list and the bytes of the files written checked.
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
+#include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -244,6 +246,55 @@ TEST(FilesStatusAndMemory, ShowTheFigures) {
   loaded.run(kOpen + build_defaults("cards") + Esc + "M");
   EXPECT_EQ(loaded.text(23), "Open  Close  Records  List  Directory  Index  Fields  Memory  Status");
   EXPECT_EQ(loaded.app().files().slot(1).memory_last, 0) << "a header alone loads no block";
+}
+
+}  // namespace
+}  // namespace fylo::testing
+
+namespace fylo::testing {
+namespace {
+
+// Writes past a file size fail while it lives, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved_;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    ::signal(SIGXFSZ, old_handler_);
+  }
+
+ private:
+  rlimit saved_{};
+  sighandler_t old_handler_;
+};
+
+TEST(FilesIndex, ABuildThatFailsOnTheWayLeavesAFileThatOpensAndIndexesAgain) {
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  const std::string source = made.dir().read("CARDS.FYL") + fixed_records(200, 512);
+  Scenario failed;
+  failed.dir().write("CARDS.FYL", source);
+  failed.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+  {
+    // The source file is larger than this already; only the index grows.
+    FileSizeLimit limit(512 * 5);
+    failed.run(kOpen + "cards\r" "\x1b" "I" "1");
+  }
+  EXPECT_EQ(failed.text(23), "ERROR writing index block!  Press <Enter> to continue");
+  EXPECT_LE(failed.dir().read("CARDS.MAP").size(), 512u * 5);
+
+  Scenario again;
+  again.dir().write("CARDS.FYL", source);
+  again.dir().write("CARDS.MAP", failed.dir().read("CARDS.MAP"));
+  again.run(kOpen + "cards\r" "\x1b" "I" "1" + Esc);
+  EXPECT_EQ(again.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0            200");
+  EXPECT_EQ(again.dir().read("CARDS.MAP").size(), 512u * 14) << "the header and 13 blocks";
 }
 
 }  // namespace
