@@ -28,8 +28,7 @@ struct EditorState {
   int row = 0;     // screen row of the cursor, 0-21: always line - top_line
   int line = 0;    // 0-66
   int column = 0;  // 0-79
-  int top_line = 0;
-  int last_shown = kLastTextRow;
+  int top_line = 0;  // the line on row 0; rows 0-21 show top_line to top_line + 21
   int field = 1;  // the current field, 1 for the first
   char mode = mode::kInsert;
   CursorPosition block_origin;
