@@ -2,6 +2,7 @@
 #include "index/signature.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "storage/card_files.h"
 #include "storage/record_text.h"
@@ -29,37 +30,57 @@ constexpr ColumnBit column_bit(int column) {
 
 }  // namespace
 
+namespace {
+
+// The hash state carried from one part of a text into the next.
+struct TrigramState {
+  unsigned a = 0;    // the two characters before this one, 0 for a separator
+  unsigned b = 0;
+  unsigned run = 0;  // characters in a row up to this one: a trigram from 3 on
+};
+
+// Sets the bit in the words of every trigram of bytes [from, to).
+void hash_bytes(const std::uint8_t* __restrict from, const std::uint8_t* to, TrigramState& s,
+                std::uint8_t* __restrict column_bytes, std::uint8_t bit) {
+  unsigned a = s.a, b = s.b, run = s.run;
+  for (; from != to; ++from) {
+    const unsigned c = kFold[*from];
+    run = c != 0 ? run + 1 : 0;
+    if (run >= 3) column_bytes[2 * ((a * 100 + b * 10 + c) % kTrigramModulus)] |= bit;
+    a = b;
+    b = c;
+  }
+  s = {a, b, run};
+}
+
+}  // namespace
+
 void compute_signature(int strings_per_record, int first_column, std::span<const std::uint8_t> text,
                        SignatureArea area) {
   const int parts = std::max(strings_per_record, 1);
-  int column = first_column;
-  ColumnBit target = column_bit(column);
-  int part = 1;
   const std::size_t part_length = storage::text_length(text) / static_cast<std::size_t>(parts);
   const std::size_t limit = std::min(text.size(), storage::kMaxTextLength);
-  std::size_t counter = 0;
-  unsigned a = 0;
-  unsigned b = 0;
-  for (std::size_t i = 0; i < limit; ++i) {
-    const std::uint8_t raw = text[i];
-    ++counter;
-    if (raw == storage::kTextEnd) break;
-    const unsigned c = kFold[raw];
-    if (c == 0) {
-      // Parts change only between words, once the part has had its share.
-      if (counter > part_length) {
-        counter = 0;
-        if (part < parts) {
-          ++part;
-          target = column_bit(++column);
-        }
-      }
-    } else if (a != 0 && b != 0) {
-      const unsigned word = (a * 100 + b * 10 + c) % kTrigramModulus;
-      area[2 * word + target.byte] |= target.bit;
+  const void* zero = std::memchr(text.data(), storage::kTextEnd, limit);
+  const std::size_t n = zero ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(zero) - text.data()) : limit;
+  const std::uint8_t* bytes = text.data();
+  TrigramState state;
+  int column = first_column;
+  std::size_t start = 0;
+  for (int part = 1;; ++part) {
+    // A part ends at the first separator after more than part_length of its
+    // bytes, so that no word is split between two columns; the last part
+    // takes what remains.
+    std::size_t end = n;
+    if (part < parts) {
+      std::size_t j = start + part_length;
+      while (j < n && kFold[bytes[j]] != 0) ++j;
+      end = j < n ? j + 1 : n;
     }
-    a = b;
-    b = c;
+    const ColumnBit target = column_bit(column);
+    hash_bytes(bytes + start, bytes + end, state, area.data() + target.byte, target.bit);
+    if (end >= n) break;
+    start = end;
+    ++column;
   }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "storage/card_files.h"
 #include "storage/storage_messages.h"
 #include "storage/storage_test_support.h"
@@ -123,6 +125,64 @@ TEST(Signature, ALongRecordSpreadsOverSixteenParts) {
   const Area with_columns_8_on = signature_of(text, 8, 8);
   for (int c = 0; c < 8; ++c) EXPECT_TRUE(words_in_column(with_columns_8_on, c).empty());
   for (int c = 8; c < 16; ++c) EXPECT_FALSE(words_in_column(with_columns_8_on, c).empty()) << c;
+}
+
+// The hash as it reads when written byte by byte, to hold the fast one to.
+Area reference_signature(const Bytes& text, int d, int first_column) {
+  Area area{};
+  int c = first_column;
+  int part = 1;
+  std::size_t length = 0;
+  while (length < text.size() && length < 4800 && text[length] != 0) ++length;
+  // The length counts the zero byte when there is one within the text.
+  const bool ended = length < text.size() && length < 4800;
+  const std::size_t part_length = std::min<std::size_t>(length + (ended ? 1 : 0), 4800) / static_cast<std::size_t>(d);
+  std::size_t counter = 0;
+  int a = 0, b = 0;
+  for (std::size_t i = 0; i < std::min<std::size_t>(text.size(), 4800); ++i) {
+    int byte = text[i];
+    ++counter;
+    if (byte == 0) break;
+    if (byte <= 32) {
+      if (counter > part_length) {
+        counter = 0;
+        if (part < d) {
+          ++part;
+          ++c;
+        }
+      }
+      byte = 0;
+    } else if ((byte >= 0x41 && byte <= 0x5A) || (byte >= 0xC1 && byte <= 0xDA)) {
+      byte += 32;
+    }
+    if (byte && a && b) {
+      const int word = (a * 100 + b * 10 + byte) % 251;
+      const std::uint16_t mask = column_mask(c);
+      area[2 * word] |= static_cast<std::uint8_t>(mask);
+      area[2 * word + 1] |= static_cast<std::uint8_t>(mask >> 8);
+    }
+    a = b;
+    b = byte;
+  }
+  return area;
+}
+
+TEST(Signature, MatchesTheByteByByteAlgorithmOnRandomTexts) {
+  std::mt19937 random(99);
+  for (int round = 0; round < 400; ++round) {
+    Bytes text(random() % 5200);
+    for (auto& byte : text) {
+      const unsigned pick = random() % 10;
+      byte = static_cast<std::uint8_t>(pick < 2 ? " \r\n\x12\x05"[random() % 5] : pick < 9 ? 'a' + random() % 26 : random() % 256);
+    }
+    if (!text.empty() && random() % 2) text[random() % text.size()] = 0;
+    for (int d : {1, 2, 4, 8, 16}) {
+      const int first = static_cast<int>(random() % static_cast<unsigned>(16 / d)) * d;
+      Area fast{};
+      compute_signature(d, first, text, fast);
+      ASSERT_EQ(fast, reference_signature(text, d, first)) << "round " << round << " D " << d;
+    }
+  }
 }
 
 TEST(Signature, ClearsOnlyTheRecordsColumns) {
