@@ -8,10 +8,11 @@
 
 namespace fylo::editor {
 
-char edit_record(EditorContext& context, const storage::FileSlot& slot, int file_number,
-                 std::span<std::uint8_t> record) {
+char edit_record(EditorContext& context, storage::CardFiles& files, int f) {
   console::Console& con = context.con;
-  if (check_editable(con, slot, file_number) < 0) return outcome::kAbort;
+  const storage::FileSlot& slot = files.slot(f);
+  if (check_editable(con, slot, f) < 0) return outcome::kAbort;
+  const std::span<std::uint8_t> record = files.record_buffer();
 
   RecordEditor editor(context, slot, record);
   console::clear_message_area(con);

@@ -7,15 +7,14 @@
 
 #include "editor/key_loop.h"
 #include "editor/record_editor.h"
-#include "storage/file_slot.h"
+#include "storage/card_files.h"
 
 namespace fylo::editor {
 
-// Edits the record text in record (the record buffer, NUL-terminated) of the
-// file in slot. Returns outcome::kEnd, kNext or kPrevious with the gathered
-// text in record, or kAbort, after which the caller writes nothing. A file
+// Edits the record in the record buffer as a record of open file f.
+// Returns outcome::kEnd, kNext or kPrevious with the gathered text in the
+// record buffer, or kAbort, after which the caller writes nothing. A file
 // that may not be edited gives kAbort without showing the editor.
-char edit_record(EditorContext& context, const storage::FileSlot& slot, int file_number,
-                 std::span<std::uint8_t> record);
+char edit_record(EditorContext& context, storage::CardFiles& files, int f);
 
 }  // namespace fylo::editor

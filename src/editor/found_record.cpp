@@ -48,10 +48,10 @@ void show_found_record(console::Console& con, const RecordForm& form,
   draw_lines(con, lines, 0, kFoundListFirstRow, ' ');
 }
 
-void show_found_record(console::Console& con, const storage::FileSlot& slot,
-                       std::span<std::uint8_t> text, std::int32_t number, char display,
-                       int& list_row, LineBuffer& lines) {
-  show_found_record(con, record_form_from_slot(slot), text, number, display, list_row, lines);
+void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
+                       std::int32_t number, char display, int& list_row, LineBuffer& lines) {
+  show_found_record(files.console(), record_form_from_slot(files.slot(f)), text, number, display,
+                    list_row, lines);
 }
 
 }  // namespace fylo::editor

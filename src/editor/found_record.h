@@ -8,7 +8,7 @@
 #include "console/console.h"
 #include "editor/line_buffer.h"
 #include "editor/record_form.h"
-#include "storage/file_slot.h"
+#include "storage/card_files.h"
 
 namespace fylo::editor {
 
@@ -26,8 +26,8 @@ inline constexpr std::size_t kToplineLength = 72;
 void show_found_record(console::Console& con, const RecordForm& form,
                        std::span<std::uint8_t> text, std::int32_t number, char display,
                        int& list_row, LineBuffer& lines);
-void show_found_record(console::Console& con, const storage::FileSlot& slot,
-                       std::span<std::uint8_t> text, std::int32_t number, char display,
-                       int& list_row, LineBuffer& lines);
+// A record of open file f, usually the record buffer.
+void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
+                       std::int32_t number, char display, int& list_row, LineBuffer& lines);
 
 }  // namespace fylo::editor

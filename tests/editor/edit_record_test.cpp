@@ -18,10 +18,10 @@ using EditRecordTest = EditorFixture;
 
 TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
   give_fields({"Name", "Address"});
-  buffer = record("Ada Lovelace\x12\r12 St James's Square\rLondon");
+  load("Ada Lovelace\x12\r12 St James's Square\rLondon");
   con.colors.attr_text = 0x1F;
   platform.add_keys(Esc + "A");
-  EXPECT_EQ(edit_record(context, slot, 1, buffer), outcome::kAbort);
+  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
 
   EXPECT_EQ(text(0), "Name      Ada Lovelace");
   EXPECT_EQ(text(1), "Address   12 St James's Square\x11");
@@ -39,17 +39,17 @@ TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
 
 TEST_F(EditRecordTest, AbortLeavesTheTextAsTheLayoutLeftIt) {
   give_fields({"Name", "Address", "City"});
-  buffer = record("x");
+  load("x");
   platform.add_keys(Esc + "A");
-  EXPECT_EQ(edit_record(context, slot, 1, buffer), outcome::kAbort);
+  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
   // The layout gave the record the fields it lacked; nothing was gathered.
-  EXPECT_EQ(text_of(buffer), "x\x12\r\x12\r");
+  EXPECT_EQ(buffer_text(), "x\x12\r\x12\r");
 }
 
 TEST_F(EditRecordTest, HelpGivesTheTextBackAsItWas) {
-  buffer = record("some text\rto look at");
+  load("some text\rto look at");
   platform.add_keys(F1 + F1 + Esc + Esc + "A");
-  EXPECT_EQ(edit_record(context, slot, 1, buffer), outcome::kAbort);
+  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
   EXPECT_EQ(text(0), "some text\x11");
   EXPECT_EQ(text(1), "to look at");
   EXPECT_EQ(text(23).substr(0, 17), "Block origin  1:1");
@@ -76,17 +76,17 @@ TEST_F(EditRecordTest, RefusesFilesItCannotWriteBack) {
     console::VirtualPlatform keys_out;
     console::Console waiting(keys_out);
     if (c.message.empty()) {
-      EXPECT_EQ(check_editable(waiting, slot, 3), 3);
+      EXPECT_EQ(check_editable(waiting, slot, 1), 1);
       continue;
     }
-    EXPECT_THROW(check_editable(waiting, slot, 3), RunEnded);
+    EXPECT_THROW(check_editable(waiting, slot, 1), RunEnded);
     EXPECT_EQ(waiting.screen().row_text(23).substr(0, c.message.size() + 1), c.message + " ");
     EXPECT_EQ(waiting.screen().row_text(24).substr(0, 26), "Press <Enter> to continue ");
 
     // Refused, the editor is not shown at all.
     platform.add_keys("\r");
     console::clear_screen(con);
-    EXPECT_EQ(edit_record(context, slot, 3, buffer), outcome::kAbort);
+    EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
     EXPECT_EQ(platform.keys_left(), 0u);
     EXPECT_EQ(text(23), "");
     EXPECT_EQ(text(24), "");

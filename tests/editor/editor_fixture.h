@@ -13,6 +13,7 @@
 #include "console/virtual_platform.h"
 #include "editor/layout.h"
 #include "editor/record_editor.h"
+#include "storage/card_files.h"
 #include "editor_test_support.h"
 
 namespace fylo::editor::testing {
@@ -23,12 +24,23 @@ struct EditorFixture : ::testing::Test {
   LineBuffer lines;
   BlockStore blocks;
   EditorContext context{con, lines, blocks, 7};
-  storage::FileSlot slot;
-  std::vector<std::uint8_t> buffer = record("");
+  storage::CardFiles files{con};
+  storage::FileSlot& slot = files.slot(1);
+  std::span<std::uint8_t, storage::kRecordBufferSize> buffer = files.record_buffer();
 
   EditorFixture() {
     slot.status = 'O';
-    std::memcpy(slot.file_name.data(), " 1   CARDS.FYL", 14);
+    std::memcpy(slot.file_name.data() + storage::kFileNamePrefix, "CARDS.FYL", 9);
+  }
+
+  // Puts the text in the record buffer, zeros after it.
+  void load(std::string_view text) {
+    std::fill(buffer.begin(), buffer.end(), 0);
+    std::copy(text.begin(), text.end(), buffer.begin());
+  }
+  std::string buffer_bytes(std::size_t n) const { return std::string(buffer.begin(), buffer.begin() + n); }
+  std::string buffer_text() const {
+    return std::string(buffer.begin(), std::find(buffer.begin(), buffer.end(), 0));
   }
 
   void give_fields(std::initializer_list<std::string_view> names) {
@@ -40,7 +52,7 @@ struct EditorFixture : ::testing::Test {
 
   // Lays the text out and shows it as the editor does on entry.
   RecordEditor& open(std::string_view text) {
-    buffer = record(text);
+    load(text);
     editor_.emplace(context, slot, buffer);
     layout_record(editor_->form(), buffer, lines, 0);
     editor_->state().column = lines[0].left_margin;

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "console/messages.h"
 #include "console/virtual_platform.h"
+#include "storage/card_files.h"
 #include "editor_test_support.h"
 
 namespace fylo::editor {
@@ -73,6 +76,19 @@ TEST_F(FoundRecord, PageLaysTheRecordOutFromRowTwo) {
   EXPECT_EQ(text(4), "          second");
   for (int r = 5; r <= 22; ++r) EXPECT_EQ(text(r), "") << r;
   EXPECT_EQ(describe(lines[1]), "[Notes]first paragraph|");
+}
+
+TEST_F(FoundRecord, TheFileSuppliesTheFields) {
+  storage::CardFiles files(con);
+  storage::FileSlot& slot = files.slot(2);
+  slot.number_of_fields = 2;
+  std::memcpy(slot.fields.names[1].data(), "Title", 5);
+  std::memcpy(slot.fields.names[2].data(), "Year", 4);
+  const std::string dune = "Dune\x12\r1965";
+  std::copy(dune.begin(), dune.end(), files.record_buffer().begin());
+  show_found_record(files, 2, files.record_buffer(), 1, display_form::kPage, list_row, lines);
+  EXPECT_EQ(text(2), "Title     Dune");
+  EXPECT_EQ(text(3), "Year      1965");
 }
 
 TEST_F(FoundRecord, PageUsesTheRecordsOwnMargins) {

@@ -176,7 +176,7 @@ TEST_F(RecordEditorTest, RelayoutKeepsTheCursorOnItsCharacter) {
   EXPECT_EQ((std::array{s.line, s.column, s.row}), (std::array{0, 6, 0}));
   EXPECT_EQ(lines[0].text[6], 'r');
   // The record buffer holds the text with the marker, as the re-layout left it.
-  EXPECT_EQ(as_string(buffer, 16), std::string("\x05\x00\x0a" "one \nth\x03ree\n\0", 16));
+  EXPECT_EQ(buffer_bytes(16), std::string("\x05\x00\x0a" "one \nth\x03ree\n\0", 16));
 }
 
 TEST_F(RecordEditorTest, RelayoutMovesTheWindowToTheCursor) {
