@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <string_view>
 
 #include "console/messages.h"
@@ -71,41 +70,54 @@ constexpr int kMeaningPosition = 15;
 constexpr std::string_view kFirstPagePrompt = "Press <F1> for more commands or <Esc> to continue.";
 constexpr std::string_view kSecondPagePrompt = "Press <Esc> to continue.";
 
-using Page = std::array<std::string, kEditorHelpRows>;
+// The rows of a help page as they stand from column 8 on.
+struct Page {
+  static constexpr std::size_t kWidth = console::kColumns - kHelpColumn;
+  std::array<std::array<char, kWidth>, kEditorHelpRows> rows{};
+  std::array<std::size_t, kEditorHelpRows> lengths{};
 
-void put(Page& page, int row, int position, std::string_view text) {
-  std::string& line = page[static_cast<std::size_t>(row)];
-  if (line.size() < position + text.size()) line.resize(position + text.size(), ' ');
-  line.replace(static_cast<std::size_t>(position), text.size(), text);
-}
+  void put(int row, int position, std::string_view text) {
+    auto& line = rows[static_cast<std::size_t>(row)];
+    std::size_t& length = lengths[static_cast<std::size_t>(row)];
+    const std::size_t at = static_cast<std::size_t>(position);
+    if (at + text.size() > kWidth) return;
+    if (length < at) std::fill(line.begin() + length, line.begin() + at, ' ');
+    std::copy(text.begin(), text.end(), line.begin() + at);
+    length = std::max(length, at + text.size());
+  }
+  std::string_view row(int r) const { return {rows[r].data(), lengths[r]}; }
+};
+
+constexpr std::array<std::string_view, 10> kFunctionKeys{"F1", "F2", "F3", "F4", "F5",
+                                                         "F6", "F7", "F8", "F9", "F10"};
+// Each pair of keys takes five rows: CTRL, ALT, SHF, the plain keys, a blank.
+constexpr std::array<std::string_view, 3> kShifts{"CTRL", "ALT", "SHF"};
+constexpr int kShiftPosition[] = {21, 22, 22};
+constexpr int kLeftKey = 26, kRightKey = 34, kRightShift = 38;
 
 Page first_page() {
   Page page;
   for (int pair = 0; pair < 5; ++pair) {
     const int base = 5 * pair;
-    const std::string a = "F" + std::to_string(2 * pair + 1);
-    const std::string b = "F" + std::to_string(2 * pair + 2);
-    put(page, base, 21, "CTRL " + a);
-    put(page, base, 34, b);
-    put(page, base, 38, "CTRL ");
-    put(page, base + 1, 22, "ALT " + a);
-    put(page, base + 1, 34, b);
-    put(page, base + 1, 38, "ALT");
-    put(page, base + 2, 22, "SHF " + a);
-    put(page, base + 2, 34, b);
-    put(page, base + 2, 38, "SHF");
-    put(page, base + 3, 26, a);
-    put(page, base + 3, 34, b);
+    const std::string_view a = kFunctionKeys[2 * pair], b = kFunctionKeys[2 * pair + 1];
+    for (int k = 0; k < 3; ++k) {
+      page.put(base + k, kShiftPosition[k], kShifts[k]);
+      page.put(base + k, kRightShift, kShifts[k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      page.put(base + k, kLeftKey, a);
+      page.put(base + k, kRightKey, b);
+    }
+    page.put(base, kRightShift + 4, " ");  // the CTRL row ends in a blank
   }
-  for (const Label& label : kKeyLabels)
-    put(page, label.row, label.position, label.text);
+  for (const Label& label : kKeyLabels) page.put(label.row, label.position, label.text);
   return page;
 }
 
 void show_page(Console& con, const Page& page, std::string_view prompt) {
   console::clear_screen(con);
   for (int r = 0; r < kEditorHelpRows; ++r)
-    console::write_text(con, r, kHelpColumn, con.colors.attr_normal, 0, page[r]);
+    console::write_text(con, r, kHelpColumn, con.colors.attr_normal, 0, page.row(r));
   console::write_text(con, console::kPromptRow, 0, con.colors.attr_reverse, console::kColumns - 1,
                       prompt);
   con.hide_cursor();
@@ -145,8 +157,8 @@ void show_editor_help(Console& con) {
   if (wait_for_esc_or_f1(con, true)) {
     Page more;
     for (std::size_t i = 0; i < kMoreKeys.size(); ++i) {
-      put(more, static_cast<int>(i), 0, kMoreKeys[i][0]);
-      put(more, static_cast<int>(i), kMeaningPosition, kMoreKeys[i][1]);
+      more.put(static_cast<int>(i), 0, kMoreKeys[i][0]);
+      more.put(static_cast<int>(i), kMeaningPosition, kMoreKeys[i][1]);
     }
     show_page(con, more, kSecondPagePrompt);
     wait_for_esc_or_f1(con, false);

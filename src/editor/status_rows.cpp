@@ -63,7 +63,7 @@ void RecordEditor::draw_status() {
 }
 
 void RecordEditor::show_position(int line, int column) {
-  std::array<char, 8> number{};
+  std::array<char, 12> number{};
   std::snprintf(number.data(), number.size(), "%3d", line + 1);
   write_bios_cells(ctx_.con, console::kMessageRow, kLineNumberColumn, number.data(),
                    ctx_.con.colors.attr_normal);
