@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -73,6 +74,7 @@ File& File::operator=(File&& other) noexcept {
     close();
     fd_ = other.fd_;
     read_only_ = other.read_only_;
+    pipe_ = other.pipe_;
     error_ = other.error_;
     chunk_ = std::move(other.chunk_);
     chunk_offset_ = other.chunk_offset_;
@@ -102,6 +104,9 @@ File File::open(const std::string& path) {
     file.error_ = EISDIR;
     return file;
   }
+  // A pipe (a printer port made a FIFO, say) must not stop the program when
+  // it has nothing to read: its reads find the end instead.
+  file.pipe_ = S_ISFIFO(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
   file.fd_ = fd;
   file.read_only_ = read_only;
   return file;
@@ -142,6 +147,15 @@ bool File::drop_chunk() {
 
 int File::refill_and_read_byte() {
   if (!check_open()) return -1;
+  if (pipe_) {  // no offsets to keep a chunk by: a byte at a time
+    std::uint8_t byte = 0;
+    ssize_t n;
+    do {
+      n = ::read(fd_, &byte, 1);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0 && errno != EAGAIN) fail();
+    return n == 1 ? byte : -1;
+  }
   if (!chunk_) chunk_ = std::make_unique<std::array<std::uint8_t, kChunkSize>>();
   if (chunk_end_ > 0) {
     chunk_offset_ += static_cast<std::int64_t>(chunk_end_);
@@ -169,6 +183,7 @@ std::int64_t File::read(std::span<std::uint8_t> buffer) {
     const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (pipe_ && errno == EAGAIN) break;
       return fail();
     }
     if (n == 0) break;
@@ -185,6 +200,10 @@ std::int64_t File::write(std::span<const std::uint8_t> bytes) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (pipe_ && errno == EAGAIN) {  // writes to a pipe wait for its reader
+        pollfd out{fd_, POLLOUT, 0};
+        if (::poll(&out, 1, -1) >= 0) continue;
+      }
       error_ = errno;
       return done > 0 ? static_cast<std::int64_t>(done) : -1;
     }
@@ -249,6 +268,7 @@ void File::close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   read_only_ = false;
+  pipe_ = false;
   chunk_.reset();
   chunk_offset_ = 0;
   chunk_pos_ = chunk_end_ = 0;

@@ -34,7 +34,8 @@ class File {
 
   // Opens an existing file for reading and writing. A file the user may only
   // read is opened read-only, so that it can still be read; its writes fail.
-  // Directories are refused.
+  // Directories are refused. Reading a FIFO never waits: what has not
+  // arrived counts as the end.
   static File open(const std::string& path);
   // Creates the file (emptying one that exists) for reading and writing.
   static File create(const std::string& path);
@@ -82,6 +83,7 @@ class File {
 
   int fd_ = -1;
   bool read_only_ = false;
+  bool pipe_ = false;  // a FIFO: its reads never wait, its writes do
   int error_ = 0;
   // The chunk holds the bytes from chunk_offset_; the logical offset is
   // chunk_offset_ + chunk_pos_, while the descriptor stands at the chunk's end.

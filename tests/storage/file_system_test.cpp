@@ -150,6 +150,19 @@ TEST_F(FileSystemTest, AReadOnlyFileOpensForReadingAndRefusesWrites) {
   EXPECT_EQ(f.write(data), -1);
 }
 
+TEST_F(FileSystemTest, AFifoNeverStopsAReader) {
+  ASSERT_EQ(::mkfifo((dir / "LPT1").c_str(), 0666), 0);
+  File pipe = fs.open("lpt1");
+  ASSERT_TRUE(pipe.is_open());
+  std::array<std::uint8_t, 16> buffer{};
+  EXPECT_EQ(pipe.read(buffer), 0) << "nothing has arrived: the end, not a wait";
+  EXPECT_EQ(pipe.read_byte(), -1);
+  const Bytes sent = {'a', 'b', 'c'};
+  EXPECT_EQ(pipe.write(sent), 3);
+  EXPECT_EQ(pipe.read_byte(), 'a');
+  EXPECT_EQ(pipe.read(buffer), 2);
+}
+
 TEST_F(FileSystemTest, MovingAFileHandsOverItsDescriptor) {
   File a = fs.open("CARDS.FYL");
   File b = std::move(a);
