@@ -50,11 +50,17 @@ class Output {
   int first_hard_ = -1;
 };
 
+constexpr std::uint8_t kStoredLeftMarginZero = 0xFF;
+
 void gather_into(Output& out, bool with_prefix, char mode, const LineBuffer& lines,
                  CursorPosition cursor, std::span<const std::uint8_t> insertion) {
   if (with_prefix) {
     out.put_byte(storage::kMarginPrefix);
-    out.put_byte(static_cast<std::uint8_t>(lines.margins.left));
+    // A left margin of column 0 stored as 0 would end the text at its second
+    // byte for everything that reads records up to their zero byte (VLR
+    // files, signatures); any value above 70 reads back as 0.
+    const int left = lines.margins.left;
+    out.put_byte(left == 0 ? kStoredLeftMarginZero : static_cast<std::uint8_t>(left));
     out.put_byte(static_cast<std::uint8_t>(lines.margins.right));
   }
   for (int i = 0; i < kEditorLines && !lines.is_end_of_text(i); ++i) {

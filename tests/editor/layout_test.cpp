@@ -54,7 +54,7 @@ TEST(Layout, LaysOutAndGathersBack) {
       {"a prefix equal to the file's margins is dropped", plain_form(), std::string("\x05\x00\x4c" "abc", 6),
        {"abc~", "<end>"}, "abc\n"},
       {"margins out of range become 0 and 78", plain_form(), "\x05\x50\x05" "abc",
-       {"abc~", "<end>"}, std::string("\x05\x00\x4e", 3) + "abc\n"},
+       {"abc~", "<end>"}, "\x05\xff\x4e" "abc\n"},  // left margin 0 is stored as 255
       {"a right margin not past the left one becomes 78", plain_form(), "\x05\x3c\x14" "abc",
        {"abc~", "<end>"}, "\x05\x3c\x4e" "abc\n"},
       {"a file with fields gets a prefix only for its right margin", three,
@@ -64,7 +64,7 @@ TEST(Layout, LaysOutAndGathersBack) {
        {"[Name]x~", "[Address]~", "[City]~", "<end>"}, "\x05\x0a\x28" "x\n\x12\r\n\x12\r\n"},
       {"a text that begins with a 5 keeps its prefix", plain_form(),
        std::string("\x05\x00\x4c\x05" "xy", 6), {"\x05" "xy~", "<end>"},
-       std::string("\x05\x00\x4c\x05" "xy\n", 7)},
+       "\x05\xff\x4c\x05" "xy\n"},
       {"a byte 5 at the start of a line is text", plain_form(), "a\r\x05" "b",
        {"a|", "\x05" "b~", "<end>"}, "a\r\x05" "b\n"},
   };

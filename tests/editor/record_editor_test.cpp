@@ -176,7 +176,8 @@ TEST_F(RecordEditorTest, RelayoutKeepsTheCursorOnItsCharacter) {
   EXPECT_EQ((std::array{s.line, s.column, s.row}), (std::array{0, 6, 0}));
   EXPECT_EQ(lines[0].text[6], 'r');
   // The record buffer holds the text with the marker, as the re-layout left it.
-  EXPECT_EQ(buffer_bytes(16), std::string("\x05\x00\x0a" "one \nth\x03ree\n\0", 16));
+  EXPECT_EQ(buffer_bytes(16), std::string("\x05\xff\x0a" "one \nth\x03ree\n\0", 16))
+      << "a left margin of 0 is stored as 255, never as a zero byte";
 }
 
 TEST_F(RecordEditorTest, RelayoutMovesTheWindowToTheCursor) {
