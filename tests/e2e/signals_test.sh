@@ -8,7 +8,9 @@ for signal in TERM HUP; do
   wait_for "Press any key to continue."
   keys x
   wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-  pkill -"$signal" -f "^$1\$" || fail "no fylo to signal"
+  # Only the fylo that this test's shell started.
+  shell_pid="$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
+  pkill -"$signal" -P "$shell_pid" || fail "no fylo to signal"
   wait_for "exit code 0"
   keys "clear; stty -a | grep -o ' echo ' ; echo shell-$signal-ok" Enter
   wait_for "shell-$signal-ok"
