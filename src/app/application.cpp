@@ -50,6 +50,9 @@ void Application::main_loop() {
       case 'E':
         edit_command();
         break;
+      case 'S':
+        search_command();
+        break;
       case 'F':
         files_menu();
         break;
@@ -59,7 +62,7 @@ void Application::main_loop() {
       case 'Q':
         if (quit_menu()) return;
         break;
-      default:  // Search and Print arrive with their subsystems; Esc shows the menu again
+      default:  // Print arrives with its subsystem; Esc shows the menu again
         break;
     }
   }
@@ -73,6 +76,8 @@ void Application::edit_command() {
     return;
   }
 }
+
+void Application::search_command() { search_.search_files(); }
 
 void Application::files_menu() {
   for (;;) {

@@ -8,6 +8,11 @@
 #include "console/console.h"
 #include "console/file_system.h"
 #include "console/platform.h"
+#include "editor/block_store.h"
+#include "editor/line_buffer.h"
+#include "editor/record_editor.h"
+#include "search/search_driver.h"
+#include "search/search_state.h"
 #include "storage/card_files.h"
 #include "storage/file_commands.h"
 
@@ -29,6 +34,7 @@ class Application {
   void start_up();
   void main_loop();
   void edit_command();
+  void search_command();
   void files_menu();
   void utilities_menu();
   bool quit_menu();
@@ -40,6 +46,14 @@ class Application {
   storage::CardFiles files_;
   storage::FileCommands file_commands_;
   ScreenSettings screen_settings_;
+  // The editor's run-long state; the search lays found records out in its
+  // line buffer and shares its current record number.
+  editor::LineBuffer lines_;
+  editor::BlockStore blocks_;
+  editor::EditorContext editor_context_{con_, lines_, blocks_};
+  // The search: key lines, options and the output file for the whole run.
+  search::SearchState search_state_;
+  search::SearchDriver search_{files_, search_state_, editor_context_};
   bool quit_confirmed_ = false;
 };
 

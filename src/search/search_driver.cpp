@@ -1,0 +1,391 @@
+// The search pass, the visits of one file and the results menu.
+#include "search/search_driver.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "console/menu_bar.h"
+#include "console/messages.h"
+#include "console/prompts.h"
+#include "editor/edit_record.h"
+#include "editor/found_record.h"
+#include "index/signature.h"
+#include "search/goto_prompt.h"
+#include "search/key_entry.h"
+#include "search/output_file.h"
+#include "search/record_matcher.h"
+#include "search/search_options.h"
+#include "storage/file_selection.h"
+#include "storage/open_file_list.h"
+
+namespace fylo::search {
+namespace {
+
+using console::Console;
+namespace key = console::key;
+
+constexpr int kSearch = 'S';
+constexpr std::uint8_t kRuleCharacter = 196;
+constexpr int kRecordLabelColumn = 35;
+constexpr int kRecordNumberColumn = 43;
+constexpr int kOutputFileColumn = 50;
+constexpr int kWrittenColumn = 78;
+constexpr int kPrintedColumn = 79;
+constexpr int kSearchedCountColumn = 32;
+
+constexpr std::array<std::string_view, 9> kResultsDescriptions{
+    "Continue search",
+    "Edit record",
+    "Display search key",
+    "Move forward to next record",
+    "Move backward to previous record",
+    "Goto a record",
+    "Print current record",
+    "Write current record to output file",
+    "Quit search",
+};
+constexpr console::MenuTable kResultsMenu{"Search  Edit  Key  Forward  Backward  Goto  Print  Write  Quit ",
+                                          kResultsDescriptions};
+
+int field_count_of(const storage::FileSlot& s) { return field_lines_of(s); }
+
+// A file with neither record numbers nor an index to find them by is read
+// from its start to its end.
+bool read_in_file_order(const storage::FileSlot& s) {
+  return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
+}
+
+// What a read in file order gives at the very end of a file: nothing but
+// line ends, which is no record.
+bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
+  for (std::size_t p = storage::text_start(text); p < text.size() && text[p] != storage::kTextEnd; ++p)
+    if (text[p] != storage::kHardLineEnd) return false;
+  return true;
+}
+
+int next_open_file(storage::CardFiles& files, int after) {
+  for (int k = after + 1; k <= storage::kLastUserFile; ++k)
+    if (files.slot(k).is_open()) return k;
+  return 0;
+}
+
+}  // namespace
+
+SearchDriver::SearchDriver(storage::CardFiles& files, SearchState& state, editor::EditorContext& editor)
+    : files_(files), con_(files.console()), state_(state), editor_(editor) {}
+
+void SearchDriver::search_files() {
+  if (storage::first_open_file(files_) == 0) {
+    console::report_no_file_open(con_);
+    return;
+  }
+  const int chosen = storage::choose_file(files_, -1, "to search");
+  if (chosen == storage::kEscape) {
+    console::clear_message_area(con_);
+    return;
+  }
+  chosen_file_ = chosen;
+  while (enter_search_keys(files_, state_, chosen) != entry_result::kQuit) {
+    counts_ = SearchCounts{};
+    for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
+      probes_ = build_probe_list(state_.keys, field_count_of(files_.slot(f)));
+      search_file(f);
+      const int next = next_open_file(files_, f);
+      if (next == 0 || f == storage::kLastUserFile || chosen == storage::kLastUserFile) break;
+      if (end_of_search_prompt(f, next) == key::kEsc) break;
+    }
+    state_.keys.restore_key_operators();
+    if (state_.options.count == 'Y' && !state_.browsing()) show_counts();
+  }
+  console::clear_screen(con_);
+  storage::show_open_files(files_);
+}
+
+void SearchDriver::show_counts() {
+  console::clear_message_area(con_);
+  con_.set_cursor(console::kMessageRow, 0);
+  con_.print_f("Records found: %ld", static_cast<long>(counts_.found));
+  con_.set_cursor(console::kMessageRow, kSearchedCountColumn);
+  con_.print_f("Records searched: %ld   Records screened: %ld ", static_cast<long>(counts_.searched),
+               static_cast<long>(counts_.screened));
+  console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
+  console::clear_message_area(con_);
+}
+
+int SearchDriver::end_of_search_prompt(int searched, int next) {
+  console::show_message(con_, "End of search of file ");
+  storage::print_file_name(files_, searched);
+  con_.set_cursor(console::kPromptRow, 0);
+  con_.print("Press <Esc> to quit;  <Enter> to search ");
+  storage::print_file_name(files_, next);
+  int k = 0;
+  do {
+    k = con_.get_key();
+    if (k == 0) {
+      con_.get_key();  // an extended key's scan code
+      k = 0;
+    }
+  } while (k != key::kEsc && k != key::kEnter);
+  console::clear_message_area(con_);
+  return k;
+}
+
+int SearchDriver::search_file(int f) {
+  storage::FileSlot& s = files_.slot(f);
+  s.cached_block = -1;
+  reader_.forget();
+  console::clear_screen(con_);
+  list_row_ = editor::kFoundListFirstRow;
+  in_file_order_ = read_in_file_order(s);
+  show_search_header(f);
+  record_total_ = files_.record_count(f);
+  last_key_ = kSearch;
+  if (in_file_order_)
+    visit_in_file_order(f);
+  else if (state_.browsing() || !s.indexed())
+    visit_one_by_one(f);
+  else
+    visit_screened(f);
+  return last_key_;
+}
+
+void SearchDriver::visit_in_file_order(int f) {
+  storage::FileSlot& s = files_.slot(f);
+  // Records that this search appends to its own file lie past this end.
+  end_position_ = s.source.size();
+  next_position_ = s.data_start;
+  current() = -1;
+  files_.end_of_file_flag = 'N';
+  while (files_.end_of_file_flag == 'N' && last_key_ != key::kEsc && next_position_ < end_position_) {
+    last_key_ = examine_record(f, -1);
+    if (last_key_ == 0) break;  // nothing was left to read
+    ++counts_.searched;
+  }
+}
+
+void SearchDriver::visit_one_by_one(int f) {
+  // The current record number is the loop position: Forward, Backward and
+  // Goto move the search on from the record they showed.
+  for (current() = 1; current() <= record_total_ && last_key_ != key::kEsc; ++current()) {
+    last_key_ = examine_record(f, current());
+    ++counts_.searched;
+  }
+}
+
+void SearchDriver::visit_screened(int f) {
+  storage::FileSlot& s = files_.slot(f);
+  const BlockScreen screen(s.strings_per_record);
+  const int per_block = screen.records_per_block();
+  std::int32_t blocks = 0;
+  if (s.file_type == storage::file_type::kFixed) {
+    blocks = record_total_ / per_block + 1;
+  } else {
+    const std::int64_t size = s.index.size();
+    if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
+  }
+  for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
+    const std::span<const std::uint8_t> area = reader_.signature_area(files_, f, b);
+    // A block that cannot be read screens nothing out: the text decides.
+    const std::uint16_t passing =
+        area.size() == storage::index_format::kSignatureAreaSize ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
+                                                                 : std::uint16_t{0xFFFF};
+    if (passing == 0 && b != blocks) {
+      counts_.searched += per_block;
+      continue;
+    }
+    if (passing != 0) reader_.cache_block(files_, f, b);
+    for (int e = 0; e < per_block && last_key_ != key::kEsc; ++e) {
+      const std::int32_t r = (b - 1) * per_block + e;
+      if (r < record_total_) ++counts_.searched;
+      if (!screen.passes(passing, e) || r < 1 || r > record_total_) continue;
+      ++counts_.screened;
+      current() = r;
+      last_key_ = examine_record(f, r);
+    }
+  }
+}
+
+bool SearchDriver::read_for_search(int f, std::int32_t r) {
+  if (r >= 1) {
+    reader_.read_record(files_, f, r);
+    return true;
+  }
+  storage::FileSlot& s = files_.slot(f);
+  // The next record is asked for by its offset: writing to the output file
+  // may have moved the file's position when the output file is this one.
+  files_.read_record(f, static_cast<std::int32_t>(next_position_));
+  const std::int64_t after = s.source.tell();
+  if (after > next_position_) next_position_ = after;
+  return !(files_.end_of_file_flag == 'Y' && nothing_but_line_ends(files_.record_buffer()));
+}
+
+int SearchDriver::examine_record(int f, std::int32_t r) {
+  if (con_.key_pressed()) {
+    const int k = con_.get_key();
+    if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
+    // Typed ahead during a long search: it is meant for no prompt yet.
+    con_.flush_keyboard();
+  }
+  if (!read_for_search(f, r)) return 0;
+  const auto text = files_.record_buffer();
+  if (!state_.browsing() && !match_record(state_.keys, text, field_count_of(files_.slot(f)))) return kSearch;
+  ++counts_.found;
+  show_record_number();
+  show_record(f);
+  return results_menu(f);
+}
+
+void SearchDriver::show_record(int f) {
+  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(files_.sequential_position) : current();
+  editor::show_found_record(files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+                            editor_.lines);
+}
+
+void SearchDriver::show_search_header(int f) {
+  const std::uint8_t attr = con_.colors.attr_normal;
+  std::string title = state_.browsing() ? "Browsing:  " : "Searching: ";
+  title += files_.slot(f).name();
+  console::write_text(con_, 0, 0, attr, kRecordLabelColumn - 1, title.substr(0, kRecordLabelColumn));
+  console::write_text(con_, 0, kRecordLabelColumn, attr, kOutputFileColumn - 1, "Record: ");
+  const int out = output_file_of(files_, state_.options);
+  std::string output = out > 0 ? "Output file: " + std::string(files_.slot(out).name()) : std::string();
+  output.resize(std::min<std::size_t>(output.size(), kWrittenColumn - kOutputFileColumn));
+  console::write_text(con_, 0, kOutputFileColumn, attr, console::kColumns - 1, output);
+  con_.set_cursor(1, 0);
+  con_.write_char_attr(console::kColumns, kRuleCharacter, attr);
+}
+
+void SearchDriver::show_record_number() {
+  con_.set_cursor(0, kRecordNumberColumn);
+  if (in_file_order_)
+    con_.print_f("%6ld", static_cast<long>(files_.sequential_position));
+  else
+    con_.print_f("%5ld", static_cast<long>(current()));
+  con_.hide_cursor();
+}
+
+void SearchDriver::mark(int column, char letter) {
+  con_.set_cursor(0, column);
+  con_.write_char_attr(1, static_cast<std::uint8_t>(letter),
+                       letter == ' ' ? con_.colors.attr_normal : con_.colors.attr_reverse);
+}
+
+int SearchDriver::results_menu(int f) {
+  mark(kWrittenColumn, ' ');
+  mark(kPrintedColumn, ' ');
+  // Printing a found record ("P") arrives with the printing of records.
+  if (state_.options.sends_to_file()) {
+    if (write_to_output_file(files_, state_.options, f)) mark(kWrittenColumn, 'W');
+    if (output_file_of(files_, state_.options) == f) forget_reads();
+  }
+  if (state_.options.mode == search_mode::kAutomatic) return kSearch;
+
+  con_.menu_clears_on_exit = 'N';
+  int result = 0;
+  while (result == 0) {
+    const int choice = console::menu_bar(con_, kResultsMenu, 0, console::kMessageRow, 0);
+    forget_reads();
+    switch (choice) {
+      case 'S':
+        result = kSearch;
+        break;
+      case 'E':
+        edit_command(f);
+        break;
+      case 'K':
+        key_command(f);
+        break;
+      case 'F':
+        record_forward(f);
+        break;
+      case 'B':
+        record_backward(f);
+        break;
+      case 'G':
+        goto_command(f);
+        break;
+      case 'W':
+        if (output_file_of(files_, state_.options) == 0) {
+          console::report_output_file_unopened(con_);
+        } else if (write_to_output_file(files_, state_.options, f)) {
+          mark(kWrittenColumn, 'W');
+        }
+        break;
+      case 'P':  // printing the current record arrives with the printing of records
+        break;
+      default:  // Quit or Esc
+        result = key::kEsc;
+        break;
+    }
+  }
+  con_.menu_clears_on_exit = 'Y';
+  mark(kWrittenColumn, ' ');
+  mark(kPrintedColumn, ' ');
+  return result;
+}
+
+void SearchDriver::edit_command(int f) {
+  const storage::FileSlot& s = files_.slot(f);
+  if (s.is_foreign() || (s.file_type == storage::file_type::kVlr && !s.indexed())) return;
+  const char outcome = editor::edit_record(editor_, files_, f);
+  if (outcome == editor::outcome::kEnd || outcome == editor::outcome::kNext ||
+      outcome == editor::outcome::kPrevious) {
+    if (files_.write_record(f, current()) >= 0) index::write_signature(files_, f, current());
+  }
+  console::clear_screen(con_);
+  list_row_ = editor::kFoundListFirstRow;
+  show_record(f);
+  show_search_header(f);
+  show_record_number();
+}
+
+void SearchDriver::key_command(int f) {
+  console::WorkAreaCopy saved;
+  console::save_work_area(con_, saved);
+  console::clear_screen(con_);
+  SearchKeys& keys = state_.keys;
+  const bool parsed = keys.parsed();
+  keys.restore_key_operators();
+  show_key_table(files_, keys, f);
+  console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
+  // Browsing leaves the lines as typed.
+  if (parsed) keys.parse_search_keys(field_count_of(files_.slot(chosen_file_)));
+  console::restore_work_area(con_, saved);
+  console::clear_message_area(con_);
+}
+
+void SearchDriver::goto_command(int f) {
+  const std::int32_t r = ask_goto_record(files_, f, current());
+  if (r >= 0) {
+    if (current() >= 0) current() = r;
+    files_.read_record(f, r);
+    if (in_file_order_) {
+      // The search goes on after the record gone to.
+      const std::int64_t after = files_.slot(f).source.tell();
+      if (after >= 0) next_position_ = after;
+    }
+    show_record(f);
+  }
+  show_record_number();
+  console::clear_message_area(con_);
+}
+
+void SearchDriver::record_forward(int f) {
+  if (!in_file_order_ && current() < record_total_) {
+    ++current();
+    files_.read_record(f, current());
+    show_record(f);
+  }
+  show_record_number();
+}
+
+void SearchDriver::record_backward(int f) {
+  if (in_file_order_ || current() <= 1) return;
+  --current();
+  files_.read_record(f, current());
+  show_record(f);
+  show_record_number();
+}
+
+}  // namespace fylo::search

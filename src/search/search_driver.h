@@ -1,0 +1,86 @@
+// The Search command: the key-entry screen, then the chosen file and every
+// open file after it searched (or browsed) in turn, each record found shown
+// with the results menu, and the counts of the pass at the end.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/record_editor.h"
+#include "search/block_screen.h"
+#include "search/probe_list.h"
+#include "search/search_state.h"
+#include "search/visit_reader.h"
+#include "storage/card_files.h"
+
+namespace fylo::search {
+
+struct SearchCounts {
+  std::int32_t found = 0;     // records that matched
+  std::int32_t searched = 0;  // records covered, screened out or read
+  std::int32_t screened = 0;  // records that passed the screen and were read
+};
+
+class SearchDriver {
+ public:
+  // The editor context gives the line buffer that found records are laid
+  // out in and the current record number, shared with the Edit command.
+  SearchDriver(storage::CardFiles& files, SearchState& state, editor::EditorContext& editor);
+
+  // The Search command of the main menu.
+  void search_files();
+
+  // One file's search; returns the key that ended it.
+  int search_file(int f);
+  // Reads, matches and, when it is found, shows record r of file f (-1: the
+  // next record of a file read in file order). Returns Esc to stop the
+  // file's search, 0 when a file read in file order has no record left,
+  // else "S".
+  int examine_record(int f, std::int32_t r);
+  // The output of a found record and its menu: "S" to go on, or Esc.
+  int results_menu(int f);
+  void show_search_header(int f);
+  void show_record_number();
+  void record_forward(int f);
+  void record_backward(int f);
+  // Esc or Enter.
+  int end_of_search_prompt(int searched, int next);
+
+  const SearchCounts& counts() const { return counts_; }
+
+ private:
+  std::int32_t& current() { return editor_.current_record; }
+  void visit_in_file_order(int f);
+  void visit_one_by_one(int f);
+  void visit_screened(int f);
+  // Reads record r (-1: the next in file order); false when nothing is left
+  // to read in file order.
+  bool read_for_search(int f, std::int32_t r);
+  void show_record(int f);
+  void show_counts();
+  void edit_command(int f);
+  void key_command(int f);
+  void goto_command(int f);
+  void mark(int column, char letter);
+  // After a menu command a record or index block may have been written.
+  void forget_reads() { reader_.forget(); }
+
+  storage::CardFiles& files_;
+  console::Console& con_;
+  SearchState& state_;
+  editor::EditorContext& editor_;
+  VisitReader reader_;
+  SearchCounts counts_;
+  ProbeList probes_;
+
+  int chosen_file_ = 0;  // the file of the key-entry screen
+  int last_key_ = 'S';
+  // Set while a file is read in file order: where the next record starts,
+  // and where the file ended when its search began.
+  bool in_file_order_ = false;
+  std::int64_t next_position_ = 0;
+  std::int64_t end_position_ = 0;
+  std::int32_t record_total_ = 0;  // N of the file being searched
+  int list_row_ = 0;
+};
+
+}  // namespace fylo::search
