@@ -6,6 +6,8 @@
 #include "app/title_screen.h"
 #include "console/messages.h"
 #include "console/prompts.h"
+#include "editor/check_editable.h"
+#include "editor/edit_command.h"
 #include "index/index_builder.h"
 #include "storage/file_selection.h"
 #include "storage/file_status.h"
@@ -69,12 +71,25 @@ void Application::main_loop() {
 }
 
 void Application::edit_command() {
-  if (storage::only_open_file(files_) == 0) {
+  int f = storage::only_open_file(files_);
+  if (f == 0) {
     show_message(con_, "You must open a Fylo file before editing.");
     wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
     clear_message_area(con_);
     return;
   }
+  if (f < 0) {
+    show_message(con_, "File: ");
+    write_text(con_, kPromptRow, 0, con_.colors.attr_reverse, kColumns - 1,
+               "Enter number of file to be edited.");
+    con_.set_cursor(kMessageRow, 6);
+    f = storage::pick_open_file(files_, false);
+    if (f == storage::kEscape) return;
+  }
+  if (editor::check_editable(con_, files_.slot(f), f) < 0) return;
+  editor::edit_records(editor_.context, files_, f);
+  clear_work_area(con_);
+  show_open_files();
 }
 
 void Application::search_command() { search_.search_files(); }

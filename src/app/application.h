@@ -8,9 +8,7 @@
 #include "console/console.h"
 #include "console/file_system.h"
 #include "console/platform.h"
-#include "editor/block_store.h"
-#include "editor/line_buffer.h"
-#include "editor/record_editor.h"
+#include "editor/editor_run.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -29,6 +27,7 @@ class Application {
   bool quit_confirmed() const { return quit_confirmed_; }
   console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
+  editor::EditorRun& editor() { return editor_; }
 
  private:
   void start_up();
@@ -45,15 +44,13 @@ class Application {
   console::FileSystem fs_;
   storage::CardFiles files_;
   storage::FileCommands file_commands_;
-  ScreenSettings screen_settings_;
   // The editor's run-long state; the search lays found records out in its
   // line buffer and shares its current record number.
-  editor::LineBuffer lines_;
-  editor::BlockStore blocks_;
-  editor::EditorContext editor_context_{con_, lines_, blocks_};
+  editor::EditorRun editor_{con_};
+  ScreenSettings screen_settings_;
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
-  search::SearchDriver search_{files_, search_state_, editor_context_};
+  search::SearchDriver search_{files_, search_state_, editor_.context};
   bool quit_confirmed_ = false;
 };
 

@@ -2,10 +2,14 @@
 #pragma once
 
 #include "editor/block_store.h"
+#include "editor/blocks.h"
 #include "editor/check_editable.h"
+#include "editor/edit_command.h"
 #include "editor/edit_record.h"
+#include "editor/editor_run.h"
 #include "editor/found_record.h"
 #include "editor/gather.h"
+#include "editor/goto_record.h"
 #include "editor/help_screens.h"
 #include "editor/layout.h"
 #include "editor/line_buffer.h"
@@ -13,3 +17,5 @@
 #include "editor/number_field.h"
 #include "editor/record_editor.h"
 #include "editor/record_form.h"
+#include "editor/record_prompts.h"
+#include "editor/save_record.h"

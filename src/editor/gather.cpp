@@ -24,9 +24,8 @@ class Output {
       : text_(text), limit_(limit), drop_soft_(drop_soft) {}
 
   bool full() const { return length_ >= limit_; }
-  // The first byte written, and the first that is not a soft line end.
+  // The first byte written.
   int first() const { return first_; }
-  int first_hard() const { return first_hard_; }
   std::size_t length() const { return length_; }
   void put(std::uint8_t b) {
     if (drop_soft_ && b == kSoftLineEnd) return;
@@ -37,7 +36,6 @@ class Output {
     if (full()) return;
     if (!text_.empty()) text_[length_] = b;
     if (length_ == 0) first_ = b;
-    if (first_hard_ < 0 && b != kSoftLineEnd) first_hard_ = b;
     ++length_;
   }
 
@@ -47,7 +45,6 @@ class Output {
   bool drop_soft_;
   std::size_t length_ = 0;
   int first_ = -1;
-  int first_hard_ = -1;
 };
 
 constexpr std::uint8_t kStoredLeftMarginZero = 0xFF;
@@ -73,10 +70,7 @@ void gather_into(Output& out, bool with_prefix, char mode, const LineBuffer& lin
     for (int c = std::max(line.left_margin, 0); c <= last; ++c) {
       if (out.full()) return;
       if (i == cursor.line && c == cursor.column) {
-        for (std::uint8_t b : insertion) {
-          if (b == storage::kTextEnd) break;
-          out.put(b);
-        }
+        for (std::uint8_t b : insertion) out.put(b);
         if (mode == kGatherWithMarker) out.put(kCursorMarker);
       }
       const std::uint8_t b = line.text[c];
@@ -89,28 +83,63 @@ void gather_into(Output& out, bool with_prefix, char mode, const LineBuffer& lin
   for (std::uint8_t b : lines.overflow()) out.put(b);
 }
 
+// How the text will be written: whether its soft line ends must go to fit
+// the limit, whether a margin prefix leads it, and its length then.
+struct Plan {
+  bool drop_soft = false;
+  bool with_prefix = false;
+  std::size_t length = 0;
+};
+
+Plan plan_gathering(const RecordForm& form, char mode, const LineBuffer& lines,
+                    CursorPosition cursor, std::span<const std::uint8_t> insertion,
+                    std::size_t limit) {
+  // A text that begins with a 5 of its own keeps a prefix before it, or the
+  // next layout would take that 5 and the two bytes after it for margins.
+  const bool own_margins = lines.margins != file_margins_in_effect(form);
+  Plan plan;
+  for (bool drop_soft : {false, true}) {
+    Output count({}, std::numeric_limits<std::size_t>::max(), drop_soft);
+    gather_into(count, false, mode, lines, cursor, insertion);
+    plan.drop_soft = drop_soft;
+    plan.with_prefix = own_margins || count.first() == storage::kMarginPrefix;
+    plan.length = count.length() + (plan.with_prefix ? storage::kMarginPrefixLength : 0);
+    if (plan.length <= limit) break;
+  }
+  return plan;
+}
+
+// The bytes of a block up to its NUL.
+std::span<const std::uint8_t> up_to_nul(std::span<const std::uint8_t> block) {
+  std::size_t n = 0;
+  while (n < block.size() && block[n] != storage::kTextEnd) ++n;
+  return block.first(n);
+}
+
 }  // namespace
 
 std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint8_t> text,
                           const LineBuffer& lines, CursorPosition cursor,
-                          std::span<const std::uint8_t> insertion) {
+                          std::span<const std::uint8_t> insertion, std::size_t limit) {
   if (text.empty()) return 0;
-  const std::size_t limit = std::min(kMaxEditedLength, text.size() - 1);
-  Output count({}, std::numeric_limits<std::size_t>::max(), false);
-  gather_into(count, false, mode, lines, cursor, insertion);
-  // A text that begins with a 5 of its own keeps a prefix before it, or the
-  // next layout would take that 5 and the two bytes after it for margins.
-  const bool own_margins = lines.margins != file_margins_in_effect(form);
-  bool drop_soft = false;
-  bool with_prefix = own_margins || count.first() == storage::kMarginPrefix;
-  if (count.length() + (with_prefix ? storage::kMarginPrefixLength : 0) > limit) {
-    drop_soft = true;
-    with_prefix = own_margins || count.first_hard() == storage::kMarginPrefix;
+  limit = std::min(limit, text.size() - 1);
+  // A block gets only the room the record leaves within the longest text,
+  // so that inserting it never pushes the record's own end off the text.
+  insertion = up_to_nul(insertion);
+  if (!insertion.empty()) {
+    const std::size_t room = std::min(limit, kMaxEditedLength);
+    const std::size_t own = plan_gathering(form, mode, lines, cursor, {}, room).length;
+    insertion = insertion.first(std::min(insertion.size(), room > own ? room - own : 0));
   }
-  Output out(text, limit, drop_soft);
-  gather_into(out, with_prefix, mode, lines, cursor, insertion);
+  const Plan plan = plan_gathering(form, mode, lines, cursor, insertion, limit);
+  Output out(text, limit, plan.drop_soft);
+  gather_into(out, plan.with_prefix, mode, lines, cursor, insertion);
   text[out.length()] = storage::kTextEnd;
   return out.length();
+}
+
+std::size_t gathered_length(const RecordForm& form, const LineBuffer& lines, std::size_t limit) {
+  return plan_gathering(form, kGatherWithoutMarker, lines, {}, {}, limit).length;
 }
 
 }  // namespace fylo::editor

@@ -1,5 +1,7 @@
-// The editor's key loop: reads keys and acts on them until an edit outcome
-// is decided.
+// The editor's key loop: the line editor works on the cursor's line, and
+// the loop acts on why it ended, splitting, wrapping and joining lines,
+// moving between lines and fields, and running the editor's commands, until
+// an edit outcome is decided.
 #pragma once
 
 #include "editor/record_editor.h"
@@ -13,8 +15,14 @@ inline constexpr char kPrevious = 'P';
 inline constexpr char kAbort = 'A';
 }  // namespace outcome
 
-// For now the loop moves between lines and pages, shows the help, and ends
-// with Abort at Esc; typing into the lines comes with the line editor.
+// Runs until the user ends the edit. End, Next and Previous come only when
+// the text fits the file; otherwise the user is told and stays in the
+// record.
 char run_key_loop(RecordEditor& editor);
+
+// The extended key an Alt-digit key stands for (Alt-8 is F10, Alt-9
+// Ctrl-F4, Alt-0 Alt-F4, ...), for terminals that do not send the modified
+// function keys; 0 for Alt-4 and Alt-minus; other keys as they are.
+int map_alt_digit(int scan);
 
 }  // namespace fylo::editor

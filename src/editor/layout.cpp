@@ -97,7 +97,7 @@ bool Layout::append_separator(std::size_t p) {
 // Keeps the text from p on for the gathering. Its soft line ends go, as the
 // layout would drop them: they only marked where older lines were wrapped.
 void Layout::keep_overflow(std::size_t p) {
-  std::array<std::uint8_t, kMaxEditedLength> tail{};
+  std::array<std::uint8_t, kWorkTextSize> tail{};
   std::size_t n = 0;
   for (; p < text_.size() && text_[p] != kTextEnd && n < tail.size(); ++p)
     if (text_[p] != kSoftLineEnd) tail[n++] = text_[p];

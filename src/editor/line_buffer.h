@@ -33,6 +33,11 @@ inline constexpr std::uint8_t kParagraphMark = 17;  // how a hard line end shows
 
 // The longest text the editor gathers, without its NUL.
 inline constexpr std::size_t kMaxEditedLength = 4798;
+// Room for the whole text of a record while it is edited: every line full,
+// the overflow tail, a block inserted and the field separators. A record may
+// grow past what its file stores while it is edited; only a save holds it to
+// that.
+inline constexpr std::size_t kWorkTextSize = 16384;
 
 struct Margins {
   int left = 0;
@@ -88,7 +93,7 @@ class LineBuffer {
 
  private:
   std::array<EditorLine, kEditorLines> lines_{};
-  std::array<std::uint8_t, kMaxEditedLength> overflow_{};
+  std::array<std::uint8_t, kWorkTextSize> overflow_{};
   std::size_t overflow_length_ = 0;
 };
 

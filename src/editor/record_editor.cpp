@@ -25,14 +25,37 @@ RecordEditor::RecordEditor(EditorContext& context, const storage::FileSlot& slot
 
 std::size_t RecordEditor::gather(char mode) {
   const std::size_t n = gather_record(form_, mode, record_, ctx_.lines, state_.cursor(),
-                                      ctx_.blocks.pending_text());
+                                      ctx_.blocks.pending_text(), form_.max_characters);
   ctx_.blocks.insertion_pending = 'N';
   return n;
 }
 
+std::size_t RecordEditor::text_length() const {
+  return gathered_length(form_, ctx_.lines, form_.max_characters);
+}
+
+void RecordEditor::gather_work() {
+  gather_record(form_, kGatherWithMarker, work_, ctx_.lines, state_.cursor(),
+                ctx_.blocks.pending_text(), work_.size() - 1);
+  ctx_.blocks.insertion_pending = 'N';
+}
+
+CursorPosition RecordEditor::layout_work(int margin_choice) {
+  const CursorPosition found = layout_record(form_, work_, ctx_.lines, margin_choice);
+  // The text as laid out, marker and separators gained included, as far as
+  // it fits.
+  const std::size_t room = record_.empty() ? 0 : record_.size() - 1;
+  std::size_t n = 0;
+  while (n < room && work_[n] != storage::kTextEnd) {
+    record_[n] = work_[n];
+    ++n;
+  }
+  if (!record_.empty()) record_[n] = storage::kTextEnd;
+  return found;
+}
+
 void RecordEditor::relayout() {
-  gather(kGatherWithMarker);
-  const CursorPosition found = layout_record(form_, record_, ctx_.lines, 0);
+  const CursorPosition found = reflow(0);
   state_.line = found.line;
   state_.column = found.column;
   if (found.line < state_.top_line) state_.top_line = found.line;

@@ -4,6 +4,7 @@
 // drives it; edit_record sets it up and takes the text back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -42,7 +43,12 @@ struct EditorContext {
   console::Console& con;
   LineBuffer& lines;
   BlockStore& blocks;
-  std::int32_t current_record = 0;  // shown on the status row
+  // The record being edited or browsed, shown on the status row; negative
+  // while a search reads a file without record numbers.
+  std::int32_t current_record = 0;
+  // Which attribute code F6 and F8 type next: 'Y' once the "on" code was typed.
+  char bold = 'N';
+  char underline = 'N';
 };
 
 class RecordEditor {
@@ -57,11 +63,29 @@ class RecordEditor {
   EditorState& state() { return state_; }
   const EditorState& state() const { return state_; }
 
+  const storage::FileSlot& slot() const { return slot_; }
+  EditorContext& context() { return ctx_; }
+
   // Gathers the lines into the record buffer (with the marker in mode 'C',
-  // and a pending block insertion at the cursor, which it clears).
+  // and a pending block insertion at the cursor, which it clears), as much
+  // of the text as the file can store.
   std::size_t gather(char mode);
-  // Gathers with the cursor marker and lays the record out again; the
-  // cursor keeps its place in the text and the window follows it.
+  // The length of the whole text as a save would store it; above
+  // form().max_characters when it does not fit.
+  std::size_t text_length() const;
+  // Gathers the lines with the cursor marker (and a pending block insertion
+  // before it) into the editor's own work text, nothing cut however long
+  // the text has grown.
+  void gather_work();
+  // Lays the work text out with the margin choice and returns where its
+  // cursor marker went; the record buffer receives the text as laid out.
+  CursorPosition layout_work(int margin_choice);
+  CursorPosition reflow(int margin_choice) {
+    gather_work();
+    return layout_work(margin_choice);
+  }
+  // Reflows the record; the cursor keeps its place in the text and the
+  // window follows it.
   void relayout();
 
   void draw_line(int row, int line);
@@ -89,6 +113,7 @@ class RecordEditor {
   RecordForm form_;
   std::span<std::uint8_t> record_;
   EditorState state_;
+  std::array<std::uint8_t, kWorkTextSize> work_{};
 };
 
 }  // namespace fylo::editor

@@ -3,12 +3,19 @@
 
 #include <algorithm>
 
+#include "storage/source_header_format.h"
+
 namespace fylo::editor {
 
 RecordForm record_form_from_slot(const storage::FileSlot& slot) {
   RecordForm form;
   form.number_of_fields = std::clamp(slot.number_of_fields, 0, storage::kMaxFields);
   form.file_margins = Margins{slot.left_margin, slot.right_margin};
+  if (slot.file_type == storage::file_type::kFixed)
+    form.max_characters = std::min(
+        kMaxEditedLength, static_cast<std::size_t>(std::clamp(
+                              slot.record_size, storage::header::kMinRecordSize,
+                              storage::header::kMaxRecordSize)));
   for (int k = 1; k <= form.number_of_fields; ++k) {
     const auto& name = slot.fields.names[k];
     std::copy_n(name.begin(), kFieldNameColumns, form.names[k].begin());

@@ -26,6 +26,9 @@ struct FieldDefinition {
 struct RecordForm {
   int number_of_fields = 0;  // 0 to 26
   Margins file_margins{0, 76};
+  // The longest text a record of the file can hold: a fixed-length file
+  // stores its record size, anything else what the editor gathers.
+  std::size_t max_characters = kMaxEditedLength;
   std::array<std::array<std::uint8_t, kFieldNameColumns>, kFormFields> names{};
   std::array<FieldDefinition, kFormFields> fields{};
 

@@ -20,8 +20,8 @@ TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
   give_fields({"Name", "Address"});
   load("Ada Lovelace\x12\r12 St James's Square\rLondon");
   con.colors.attr_text = 0x1F;
-  platform.add_keys(Esc + "A");
-  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
+  // The keys run out at the editor's first key wait.
+  EXPECT_THROW(edit_record(context, files, 1), RunEnded);
 
   EXPECT_EQ(text(0), "Name      Ada Lovelace");
   EXPECT_EQ(text(1), "Address   12 St James's Square\x11");
@@ -34,6 +34,9 @@ TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
   EXPECT_EQ(row(24).substr(57, 4), "    ");  // insert mode
   EXPECT_EQ(con.screen().cursor_row(), 0);
   EXPECT_EQ(con.screen().cursor_column(), 10);
+  EXPECT_EQ(con.lock_indicators_enabled, 1);
+  platform.add_keys(Esc + "A");
+  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
   EXPECT_EQ(con.lock_indicators_enabled, 0);
 }
 
@@ -48,8 +51,8 @@ TEST_F(EditRecordTest, AbortLeavesTheTextAsTheLayoutLeftIt) {
 
 TEST_F(EditRecordTest, HelpGivesTheTextBackAsItWas) {
   load("some text\rto look at");
-  platform.add_keys(F1 + F1 + Esc + Esc + "A");
-  EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
+  platform.add_keys(F1 + F1 + Esc);
+  EXPECT_THROW(edit_record(context, files, 1), RunEnded);
   EXPECT_EQ(text(0), "some text\x11");
   EXPECT_EQ(text(1), "to look at");
   EXPECT_EQ(text(23).substr(0, 17), "Block origin  1:1");
