@@ -4,6 +4,7 @@
 //
 //   make_examples SOURCE_DIR TARGET_DIR
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -75,6 +76,9 @@ class ExampleWriter {
       spec.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);
     slot.set_strings_per_record(spec.strings_per_record);
     slot.set_block_geometry(spec.type);
+    // The samples are made anew each time; the build dialog's check for an
+    // existing file is not for them.
+    std::filesystem::remove(fs_.resolve(spec.name));
     if (commands_.create_source_file(kSlot) < 0) fail(spec.name, "cannot be created");
     if (spec.indexed) {
       if (commands_.open_index_file('B', kSlot) < 0 || files_.write_header('B', kSlot) < 0 ||
