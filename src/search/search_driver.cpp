@@ -89,7 +89,6 @@ void SearchDriver::search_files() {
   while (enter_search_keys(files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
-      probes_ = build_probe_list(state_.keys, field_count_of(files_.slot(f)));
       search_file(f);
       const int next = next_open_file(files_, f);
       if (next == 0 || f == storage::kLastUserFile || chosen == storage::kLastUserFile) break;
@@ -133,6 +132,7 @@ int SearchDriver::end_of_search_prompt(int searched, int next) {
 
 int SearchDriver::search_file(int f) {
   storage::FileSlot& s = files_.slot(f);
+  probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
   reader_.forget();
   console::clear_screen(con_);

@@ -29,7 +29,9 @@ class SearchDriver {
   // The Search command of the main menu.
   void search_files();
 
-  // One file's search; returns the key that ended it.
+  // One file's search with the keys as parsed (its probe list is built
+  // here); returns the key that ended it. The counts go on from where the
+  // pass had them.
   int search_file(int f);
   // Reads, matches and, when it is found, shows record r of file f (-1: the
   // next record of a file read in file order). Returns Esc to stop the
