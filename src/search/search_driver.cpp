@@ -10,8 +10,8 @@
 #include "console/prompts.h"
 #include "editor/edit_record.h"
 #include "editor/found_record.h"
+#include "editor/goto_record.h"
 #include "index/signature.h"
-#include "search/goto_prompt.h"
 #include "search/key_entry.h"
 #include "search/output_file.h"
 #include "search/record_matcher.h"
@@ -356,16 +356,10 @@ void SearchDriver::key_command(int f) {
 }
 
 void SearchDriver::goto_command(int f) {
-  const std::int32_t r = ask_goto_record(files_, f, current());
-  if (r >= 0) {
-    if (current() >= 0) current() = r;
-    files_.read_record(f, r);
-    if (in_file_order_) {
-      // The search goes on after the record gone to.
-      const std::int64_t after = files_.slot(f).source.tell();
-      if (after >= 0) next_position_ = after;
-    }
-    show_record(f);
+  if (editor::goto_record(editor_, files_, f, state_.options.display, list_row_) >= 0 && in_file_order_) {
+    // The search goes on after the record gone to.
+    const std::int64_t after = files_.slot(f).source.tell();
+    if (after >= 0) next_position_ = after;
   }
   show_record_number();
   console::clear_message_area(con_);

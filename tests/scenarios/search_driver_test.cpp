@@ -1,0 +1,211 @@
+// The Search command from the main menu: passes over several open files,
+// the end-of-search prompt and the counts, the results menu (Quit, Goto,
+// Edit, Write), browsing, automatic mode and the output file.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "index/signature.h"
+#include "search_scenario.h"
+
+namespace fylo::testing {
+namespace {
+
+using namespace fylo::console::keys;
+
+// Mode Automatic on the options screen (a function: the key names are
+// made in another file's static initialisation).
+std::string automatic() { return F4 + "MA" "Q"; }
+
+// Fixed-length files of 256 bytes, written and opened in slots 1 up;
+// opened_keys leaves the Files menu. Slot 2 can be closed to leave a gap.
+class SearchScenario : public ::testing::Test {
+ protected:
+  void add(const std::string& name, const std::vector<std::string>& records, CardForm form = {}) {
+    if (form.size == 512) form.size = 256;
+    s.dir().write(name + ".FYL", card_file(name, form, records));
+    names.push_back(name);
+  }
+  // Opens the files and indexes those named in `indexed` (slot numbers).
+  std::string opened(const std::string& indexed = "") {
+    std::string k = kPastTitle + "FO";
+    for (const std::string& n : names) k += n + "\r";
+    k += Esc;
+    for (char f : indexed) k += std::string("I") + f + "1";
+    return k + Esc;
+  }
+  std::string counts_row() const { return s.text(23); }
+
+  Scenario s;
+  std::vector<std::string> names;
+};
+
+const std::vector<std::string> kThree = {"john smith", "mary jones", "Anna SMITH"};
+
+TEST_F(SearchScenario, APassGoesFromTheChosenFileToEachOpenFileAfterIt) {
+  for (const char* n : {"A", "B", "C", "D"}) add(n, kThree);
+  const std::string files_1_3_4 = opened() + "FC2" + Esc;
+  s.run(files_1_3_4 + "S3" + automatic() + "smith\r");
+  EXPECT_EQ(s.text(23), "End of search of file C.FYL");
+  EXPECT_EQ(s.text(24), "Press <Esc> to quit;  <Enter> to search D.FYL");
+
+  s.run(files_1_3_4 + "S3" + automatic() + "smith\r" "\r");
+  EXPECT_EQ(s.text(23), "Records found: 4                Records searched: 6   Records screened: 0");
+  EXPECT_EQ(s.text(24), "Press any key to continue");
+
+  s.run(files_1_3_4 + "S1" + automatic() + "smith\r" "x" + F1 + "\r");
+  EXPECT_EQ(s.text(24), "Press <Esc> to quit;  <Enter> to search D.FYL") << "other keys wait on";
+  s.run(files_1_3_4 + "S1" + automatic() + "smith\r" "\r" "\r");
+  EXPECT_EQ(s.text(23), "Records found: 6                Records searched: 9   Records screened: 0");
+}
+
+TEST_F(SearchScenario, EscAtTheFirstPromptShowsTheCountsOfThePass) {
+  for (const char* n : {"A", "B", "C"}) add(n, kThree);
+  s.run(opened() + "S1" + automatic() + "smith\r" + Esc);
+  EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0");
+  // Any key then returns to the key-entry screen, the keys still there.
+  s.run(opened() + "S1" + automatic() + "smith\r" + Esc + " ");
+  EXPECT_EQ(s.text(0), "Search:    A.FYL");
+  EXPECT_EQ(s.text(4), "Global     smith");
+}
+
+TEST_F(SearchScenario, QuitInTheResultsMenuEndsOnlyThatFile) {
+  add("A", kThree);
+  add("B", kThree);
+  s.run(opened() + "S1" "smith\r");
+  EXPECT_EQ(s.text(0), "Searching: A.FYL                   Record:     1");
+  EXPECT_EQ(s.text(2), "john smith");
+  EXPECT_EQ(s.text(23), "Search  Edit  Key  Forward  Backward  Goto  Print  Write  Quit");
+  EXPECT_EQ(s.text(24), "Continue search");
+  s.run(opened() + "S1" "smith\r" "Q");
+  EXPECT_EQ(s.text(23), "End of search of file A.FYL");
+  s.run(opened() + "S1" "smith\r" "S");
+  EXPECT_EQ(s.text(0), "Searching: A.FYL                   Record:     3");
+  EXPECT_EQ(s.text(2), "Anna SMITH");
+}
+
+TEST_F(SearchScenario, ScreeningSkipsBlocksThatCannotMatch) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 40; ++n) records.push_back("record " + std::to_string(n) + " alpha beta");
+  records[36] = "record 37 smithson";
+  add("A", records);
+  s.run(opened("1") + "S" "zebra\r");
+  EXPECT_EQ(s.text(23), "Records found: 0                Records searched: 40   Records screened: 0");
+  s.run(opened() + "S" "smithson\r" "S");
+  EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 40   Records screened: 1");
+}
+
+TEST_F(SearchScenario, BrowsingShowsEveryRecordAndNoCounts) {
+  add("A", kThree);
+  s.run(opened() + "S" "zebra" + F2 + "SS");
+  EXPECT_EQ(s.text(0), "Browsing:  A.FYL                   Record:     3");
+  s.run(opened() + "S" "zebra" + F2 + "SSS");
+  EXPECT_EQ(s.text(23), "Type search key(s) and press <Enter>") << "no counts after browsing";
+  EXPECT_EQ(s.text(4), "Global     zebra") << "the keys stay as typed";
+}
+
+TEST_F(SearchScenario, GotoThenSearchGoesOnAfterTheRecordGoneTo) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 100; ++n) records.push_back("card " + std::to_string(n));
+  add("A", records);
+  s.run(opened() + "S" + F2 + "G" + Backspace + "50\r");
+  EXPECT_EQ(s.text(0), "Browsing:  A.FYL                   Record:    50");
+  EXPECT_EQ(s.text(2), "card 50");
+  s.run(opened() + "S" + F2 + "G" + Backspace + "50\r" "S");
+  EXPECT_EQ(s.text(0), "Browsing:  A.FYL                   Record:    51");
+  EXPECT_EQ(s.text(2), "card 51");
+}
+
+TEST_F(SearchScenario, ForwardAndBackwardStopAtTheEnds) {
+  add("A", kThree);
+  s.run(opened() + "S" + F2 + "B");
+  EXPECT_EQ(s.text(0), "Browsing:  A.FYL                   Record:     1");
+  EXPECT_EQ(s.text(2), "john smith");
+  s.run(opened() + "S" + F2 + "FFF");
+  EXPECT_EQ(s.text(0), "Browsing:  A.FYL                   Record:     3");
+  EXPECT_EQ(s.text(2), "Anna SMITH");
+  s.run(opened() + "S" + F2 + "FFB");
+  EXPECT_EQ(s.text(2), "mary jones");
+}
+
+TEST_F(SearchScenario, EditFromTheResultsMenuWritesTheRecordAndItsSignatures) {
+  add("A", kThree);
+  s.run(opened("1") + "S" "jones\r" "E" "big " + F10);
+  EXPECT_EQ(s.text(0), "Searching: A.FYL                   Record:     2");
+  EXPECT_EQ(s.text(2), "big mary jones");
+  const std::string fyl = s.dir().read("A.FYL");
+  EXPECT_EQ(fyl.substr(256 + 256, 14), "big mary jones");
+  std::array<std::uint8_t, 512> expected{};
+  const std::string text = fyl.substr(256 + 256, 256);
+  index::compute_signature(1, 2, std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+                           std::span(expected));
+  const std::string map = s.dir().read("A.MAP");
+  ASSERT_EQ(map.size(), 1024u);
+  for (int w = 0; w < 512; ++w)
+    ASSERT_EQ(static_cast<std::uint8_t>(map[512 + w]) & index::column_mask(2) >> (w % 2 ? 8 : 0) & 0xFF,
+              expected[static_cast<std::size_t>(w)])
+        << "byte " << w;
+  // The search goes on and finds the new text through the index next time.
+  s.run(opened() + "S" "big\r");
+  EXPECT_EQ(s.text(2), "big mary jones");
+}
+
+TEST_F(SearchScenario, EscInTheEditorWritesNothing) {
+  add("A", kThree);
+  const std::string before = s.dir().read("A.FYL");
+  s.run(opened() + "S" "jones\r" "E" "big " + Esc + "A");
+  EXPECT_EQ(s.dir().read("A.FYL"), before);
+}
+
+TEST_F(SearchScenario, WriteWithoutAnOutputFileIsRefused) {
+  add("A", kThree);
+  s.run(opened() + "S" "smith\r" "W");
+  EXPECT_EQ(s.text(23), "Output file is unopened!  Press <Enter> to continue");
+}
+
+TEST_F(SearchScenario, WriteAppendsTheRecordToTheOutputFile) {
+  add("A", kThree);
+  add("B", {});
+  s.run(opened() + "S1" + F4 + "F2" "Q" "jones\r" "W");
+  EXPECT_EQ(s.text(0).substr(50, 18), "Output file: B.FYL");
+  EXPECT_EQ(s.row(0).substr(78), "W ");
+  const std::string b = s.dir().read("B.FYL");
+  ASSERT_EQ(b.size(), 256u + 256u);
+  EXPECT_EQ(b.substr(256, 11), std::string("mary jones\0", 11));
+}
+
+TEST_F(SearchScenario, AnOutputFileThatIsTheSearchedFileGetsRecordsTheSearchDoesNotVisit) {
+  add("A", kThree);
+  s.run(opened() + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0");
+  const std::string a = s.dir().read("A.FYL");
+  ASSERT_EQ(a.size(), 256u + 5 * 256u);
+  EXPECT_EQ(a.substr(256 + 3 * 256, 11), std::string("john smith\0", 11));
+  EXPECT_EQ(a.substr(256 + 4 * 256, 11), std::string("Anna SMITH\0", 11));
+}
+
+TEST_F(SearchScenario, AFileReadInFileOrderIsReadToItsEndAsItWas) {
+  s.dir().write("notes.txt", "john smith\nmary jones\nanna smith\n");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0");
+  EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna smith\njohn smith\nanna smith\n");
+}
+
+TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 30; ++n) records.push_back("smith number " + std::to_string(n) + "\rsecond line");
+  add("A", records);
+  s.run(opened() + "S" + F4 + "DT" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(22), "   30 smith number 30");
+  EXPECT_EQ(s.text(21), "   29 smith number 29");
+  EXPECT_EQ(s.text(2), "   10 smith number 10");
+  EXPECT_EQ(s.text(23), "Records found: 30               Records searched: 30   Records screened: 0");
+}
+
+TEST_F(SearchScenario, NoFileOpenIsReported) {
+  s.run(kPastTitle + "S");
+  EXPECT_EQ(s.text(23), "No Fylo file opened!");
+}
+
+}  // namespace
+}  // namespace fylo::testing
