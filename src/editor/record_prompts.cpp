@@ -17,7 +17,8 @@ namespace {
 constexpr std::string_view kBeyondEnd = "Record beyond end of file!  ";
 constexpr std::string_view kNumberDescriptor = "OM N456789";
 constexpr int kNumberLastIndex = 10;
-constexpr int kNumberCells = 10;
+// All the field's cells, so that no digit of a right-justified entry stays.
+constexpr int kNumberCells = kNumberLastIndex + 1;
 
 std::string_view prompt_text(char kind) {
   switch (kind) {

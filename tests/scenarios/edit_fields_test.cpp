@@ -1,0 +1,183 @@
+// Editing records of a file with fields, whose definition file makes them
+// numeric, fixed-width and masked, and of a file of variable length records:
+// the screen after the fields' edge cases and the records and signature
+// strings saved.
+#include <gtest/gtest.h>
+
+#include "edit_scenario.h"
+
+namespace fylo::testing {
+namespace {
+
+using namespace edit_keys;
+
+const CardForm kPeople{false, 512, {"Name", "Amount", "Code", "Date"}, 1};
+// Amount: a number of width 7 with 2 decimals; Code: 5 wide; Date: a mask.
+const std::vector<std::string> kDefinitions{
+    "Name",
+    "Amount\x12\rNS\x12\r" "7.2",
+    "Code\x12\r\x12\r" "5",
+    "Date\x12\rMS\x12\r" "5\x12\r##/##",
+};
+
+struct FieldsRun : EditingRun {
+  explicit FieldsRun(const std::vector<std::string>& records = {}) : EditingRun("PEOPLE", kPeople, records) {
+    s.dir().write("PEOPLE.DEF", card_file("PEOPLE", CardForm{}, kDefinitions));
+  }
+  void edit(const std::string& keys, const std::string& record = "\r") { EditingRun::edit(keys, record); }
+};
+
+TEST(EditFields, AnEmptyRecordShowsOneLinePerField) {
+  FieldsRun r;
+  r.edit("");
+  EXPECT_EQ(shown(r.s, 0), "Name");
+  EXPECT_EQ(shown(r.s, 1), "Amount");
+  EXPECT_EQ(shown(r.s, 2), "Code");
+  EXPECT_EQ(shown(r.s, 3), "Date");
+  EXPECT_EQ(r.line_col(), "Line   1  Col  11");
+  FieldsRun stored({"", "x"});  // an existing record with no text at all
+  stored.edit("", "1\r");
+  EXPECT_EQ(shown(stored.s, 3), "Date");
+  EXPECT_EQ(shown(stored.s, 4), "");
+}
+
+TEST(EditFields, EveryFieldTypedAndSavedWithItsSignatures) {
+  FieldsRun r;
+  r.edit("Ada" + F9 + "12.5" + F9 + "AB" + F9 + "12/31" + F9 + kEnd);
+  const std::string fyl = r.s.dir().read("PEOPLE.FYL");
+  const std::string record = fixed_record(fyl, 1);
+  EXPECT_EQ(record, "Ada\n\x12\r  12.50\n\x12\r" "AB\n\x12\r" "12/31\n");
+  EXPECT_TRUE(has_signatures(r.s.dir().read("PEOPLE.MAP"), false, 1, record));
+}
+
+TEST(EditFields, ANumericFieldRefusesLettersAndTakesItsForm) {
+  FieldsRun r;
+  r.edit(Down + "1x.5");
+  EXPECT_EQ(shown(r.s, 1), "Amount    1.5    \xae");
+  EXPECT_EQ(r.s.platform().bells(), 1);
+  FieldsRun left;
+  left.edit(Down + "1x.5" + Up);
+  EXPECT_EQ(shown(left.s, 1), "Amount       1.50") << "rewritten when the cursor leaves it";
+  FieldsRun saved;
+  saved.edit(Down + "1x.5" + Up + kEnd);
+  EXPECT_EQ(saved.saved(), "\x12\r   1.50\x12\r\x12\r");
+}
+
+TEST(EditFields, AFieldOfWidthFiveTypesOverItsLastPlaceWhenFull) {
+  FieldsRun r;
+  r.edit(Down + Down);
+  EXPECT_EQ(r.s.row(2)[15], '\xae') << "the field-end mark";
+  FieldsRun full;
+  full.edit(Down + Down + "abcdef");
+  EXPECT_EQ(full.s.row(2).substr(10, 6), "abcdf\xae");
+  EXPECT_EQ(full.mode(), "OVER");
+  EXPECT_EQ(full.line_col(), "Line   3  Col  15");
+  FieldsRun left;
+  left.edit(Down + Down + "abcdef" + Up);
+  EXPECT_EQ(left.mode(), "    ") << "insert mode comes back";
+  EXPECT_EQ(left.s.row(2).substr(10, 6), "abcdf ");
+  FieldsRun enter;
+  enter.edit(Down + Down + "ab\r");
+  EXPECT_EQ(enter.line_col(), "Line   4  Col  11") << "Enter goes to the next field";
+}
+
+TEST(EditFields, TheMaskedDateKeepsItsSlash) {
+  FieldsRun r;
+  r.edit(Down + Down + Down);
+  EXPECT_EQ(shown(r.s, 3), "Date        /  \xae");
+  EXPECT_EQ(r.s.row(24).substr(30, 5), "##/##");
+  EXPECT_EQ(r.mode(), "OVER");
+  FieldsRun typed;
+  typed.edit(Down + Down + Down + "1a2x3" + Ins + Del + "4");
+  EXPECT_EQ(shown(typed.s, 3), "Date      12/34\xae");
+  EXPECT_EQ(typed.s.platform().bells(), 1) << "the letter on a digit place";
+  EXPECT_EQ(typed.line_col(), "Line   4  Col  15");
+  FieldsRun left;
+  left.edit(Down + Down + Down + "1" + Up);
+  EXPECT_EQ(left.s.row(24).substr(30, 5), "     ") << "the mask goes with the cursor";
+  EXPECT_EQ(left.mode(), "    ");
+  FieldsRun saved;
+  saved.edit(Down + Down + Down + "1" + Up + kEnd);
+  EXPECT_EQ(saved.saved(), "\x12\r\x12\r\x12\r1 /  ");
+}
+
+TEST(EditFields, CtrlEnterAndF9GoToTheNextFieldAndFromTheLastToTheTop) {
+  FieldsRun r;
+  r.edit(CtrlEnter);
+  EXPECT_EQ(r.line_col(), "Line   2  Col  11");
+  FieldsRun last;
+  last.edit(F9 + F9 + F9 + F9);
+  EXPECT_EQ(last.line_col(), "Line   1  Col  11");
+  std::string long_name;
+  for (int i = 0; i < 60; ++i) long_name += "p\r";
+  FieldsRun far({long_name + "\x12\r" "5\x12\r" "\x12\r"});
+  far.edit(Down + Down + F9, "1\r");
+  EXPECT_EQ(far.line_col(), "Line   1  Col  11") << "the next field starts past the lines looked at";
+}
+
+TEST(EditFields, DelAtTheEndOfAFieldDoesNotJoinTheNextField) {
+  FieldsRun r({"Ada\x12\r" "1\x12\r\x12\r"});
+  r.edit(End + Del + Del + kEnd, "1\r");
+  EXPECT_EQ(r.saved(), "Ada\x12\r" "1\x12\r\x12\r");
+  // Enter over the field's end in overstrike mode makes it a paragraph end;
+  // Del makes it soft again, and the next field stays where it is.
+  FieldsRun hard({"Ada\x12\r" "1\x12\r\x12\r"});
+  hard.edit(End + Ins + "\r" + Up + End, "1\r");
+  EXPECT_EQ(shown(hard.s, 0), "Name      Ada\x11");
+  FieldsRun soft({"Ada\x12\r" "1\x12\r\x12\r"});
+  soft.edit(End + Ins + "\r" + Up + End + Del, "1\r");
+  EXPECT_EQ(shown(soft.s, 0), "Name      Ada");
+  EXPECT_EQ(shown(soft.s, 1), "Amount       1.00") << "reformatted when the cursor passed";
+}
+
+TEST(EditFields, DelAtAParagraphEndInsideAFieldJoinsItsLines) {
+  FieldsRun r({"Ada\r\x12\r" "1\x12\r\x12\r"});
+  r.edit(End + Del, "1\r");
+  EXPECT_EQ(shown(r.s, 0), "Name      Ada");
+  EXPECT_EQ(shown(r.s, 1), "Amount    1");
+}
+
+TEST(EditFields, BackspaceAtTheStartOfAFieldDoesNothing) {
+  FieldsRun r({"Ada\x12\r" "1\x12\r" "XY\x12\r"});
+  r.edit(Down + "\b" + kEnd, "1\r");
+  EXPECT_EQ(r.saved().substr(0, 5), "Ada\x12\r");
+}
+
+const CardForm kVlr{true, 32, {"Title", "Body"}, 1};
+
+TEST(EditVlr, ANewRecordIsAppendedWithItsPlaceAndSignatures) {
+  Scenario s;
+  s.run(kPastTitle + "FO" + build_keys("NOTES", kVlr) + kToMainMenu + "E\r" + "First note" + F9 +
+        "It says something." + kEnd + "\r" + "Second" + kEnd);
+  const std::string fyl = s.dir().read("NOTES.FYL");
+  const std::string map = s.dir().read("NOTES.MAP");
+  EXPECT_EQ(vlr_record(fyl, map, 1), "First note\n\x12\rIt says something.\n");
+  EXPECT_EQ(vlr_record(fyl, map, 2), "Second\n\x12\r\n");
+  EXPECT_TRUE(has_signatures(map, true, 1, vlr_record(fyl, map, 1)));
+  EXPECT_TRUE(has_signatures(map, true, 2, vlr_record(fyl, map, 2)));
+  EXPECT_EQ(s.text(23), "Edit Record: 3");
+}
+
+TEST(EditVlr, AnExistingRecordGrowsAndKeepsItsNumber) {
+  Scenario s;
+  place(s, "NOTES", prepared_file("NOTES", kVlr, {"one\x12\rshort", "two\x12\rother"}));
+  s.run(kPastTitle + open_indexed("NOTES") + "E" "1\r" + Down + End + " and now much longer" + kEnd);
+  const std::string fyl = s.dir().read("NOTES.FYL");
+  const std::string map = s.dir().read("NOTES.MAP");
+  EXPECT_EQ(vlr_record(fyl, map, 1), "one\n\x12\rshort and now much longer\n");
+  EXPECT_EQ(vlr_record(fyl, map, 2), "two\x12\rother");
+  EXPECT_TRUE(has_signatures(map, true, 1, vlr_record(fyl, map, 1)));
+  EXPECT_EQ(s.text(23), "Edit Record: 2");
+  EXPECT_EQ(s.text(24), "Records in file NOTES.FYL:  2");
+}
+
+TEST(EditVlr, WithoutItsIndexAVlrFileIsRefused) {
+  Scenario s;
+  const CardFileBytes files = prepared_file("NOTES", kVlr, {"one\x12\rshort"});
+  s.dir().write("NOTES.FYL", files.fyl);
+  s.run(kPastTitle + "FO" "NOTES\r" + kToMainMenu + "E");
+  EXPECT_EQ(s.text(23), "You must reindex this file before editing!");
+}
+
+}  // namespace
+}  // namespace fylo::testing
