@@ -142,13 +142,16 @@ int Pattern::find_in(std::span<const std::uint8_t> text) const {
     const std::size_t at = haystack.find(std::string_view(reinterpret_cast<const char*>(literal_.data()), count_));
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
   }
-  // A match can start only where a leading single character stands.
+  // A match can start only where the pattern's leading plain characters
+  // stand, so a text without them needs no further look.
   std::size_t first = 0;
-  const Item& lead = items_[0];
-  if (!lead.any && lead.repeat == Repeat::kOnce) {
-    const void* at = text.empty() ? nullptr : std::memchr(text.data(), lead.ch, text.size());
-    if (!at) return -1;
-    first = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - text.data());
+  std::size_t lead = 0;
+  while (lead < count_ && !items_[lead].any && items_[lead].repeat == Repeat::kOnce) ++lead;
+  if (lead > 0) {
+    const std::string_view haystack(reinterpret_cast<const char*>(text.data()), text.size());
+    const std::size_t at = haystack.find(std::string_view(reinterpret_cast<const char*>(literal_.data()), lead));
+    if (at == std::string_view::npos) return -1;
+    first = at;
   }
   Row value;
   solve(text, first, value);
