@@ -38,24 +38,48 @@ void Console::get_cursor(int& row, int& column) const {
   column = screen_.cursor_column();
 }
 
+// The search's list display scrolls once for every record it finds: a
+// full-width scroll moves rows, not cells.
 void Console::scroll_window_up(Window w, int lines, std::uint8_t fill_attr) {
   w.right = std::min(w.right, kColumns - 1);
   w.bottom = std::min(w.bottom, kRows - 1);
+  if (w.left > w.right || w.top > w.bottom) return;
   const int height = w.bottom - w.top + 1;
   if (lines <= 0 || lines >= height) lines = height;
-  for (int r = w.top; r <= w.bottom; ++r)
-    for (int c = w.left; c <= w.right; ++c)
-      screen_.at(r, c) = r + lines <= w.bottom ? screen_.at(r + lines, c) : Cell{' ', fill_attr};
+  const int width = w.right - w.left + 1;
+  if (width == kColumns && lines < height) {
+    screen_.rotate_rows_up(w.top, w.bottom, lines);
+  } else {
+    for (int r = w.top; r + lines <= w.bottom; ++r) {
+      const Cell* from = &screen_.at(r + lines, w.left);
+      std::copy(from, from + width, &screen_.at(r, w.left));
+    }
+  }
+  for (int r = w.bottom - lines + 1; r <= w.bottom; ++r) {
+    Cell* row = &screen_.at(r, w.left);
+    std::fill(row, row + width, Cell{' ', fill_attr});
+  }
 }
 
 void Console::scroll_window_down(Window w, int lines, std::uint8_t fill_attr) {
   w.right = std::min(w.right, kColumns - 1);
   w.bottom = std::min(w.bottom, kRows - 1);
+  if (w.left > w.right || w.top > w.bottom) return;
   const int height = w.bottom - w.top + 1;
   if (lines <= 0 || lines >= height) lines = height;
-  for (int r = w.bottom; r >= w.top; --r)
-    for (int c = w.left; c <= w.right; ++c)
-      screen_.at(r, c) = r - lines >= w.top ? screen_.at(r - lines, c) : Cell{' ', fill_attr};
+  const int width = w.right - w.left + 1;
+  if (width == kColumns && lines < height) {
+    screen_.rotate_rows_down(w.top, w.bottom, lines);
+  } else {
+    for (int r = w.bottom; r - lines >= w.top; --r) {
+      const Cell* from = &screen_.at(r - lines, w.left);
+      std::copy(from, from + width, &screen_.at(r, w.left));
+    }
+  }
+  for (int r = w.top; r < w.top + lines; ++r) {
+    Cell* row = &screen_.at(r, w.left);
+    std::fill(row, row + width, Cell{' ', fill_attr});
+  }
 }
 
 void Console::write_char_attr(int count, std::uint8_t ch, std::uint8_t attr) {
@@ -161,8 +185,23 @@ void Console::put_char(std::uint8_t ch) {
   screen_.set_cursor(row, column);
 }
 
+// Runs of plain characters within a row go straight into the cells; line
+// ends, control characters and the wrap at column 79 take put_char.
 void Console::print(std::string_view text) {
-  for (char c : text) put_char(static_cast<std::uint8_t>(c));
+  int row = screen_.cursor_row(), column = screen_.cursor_column();
+  for (char c : text) {
+    const auto ch = static_cast<std::uint8_t>(c);
+    const bool control = ch == 7 || ch == 8 || ch == 10 || ch == 13;
+    if (!control && column < kColumns - 1 && row < kRows) {
+      screen_.at(row, column++).ch = ch;
+      continue;
+    }
+    screen_.set_cursor(row, column);
+    put_char(ch);
+    row = screen_.cursor_row();
+    column = screen_.cursor_column();
+  }
+  screen_.set_cursor(row, column);
 }
 
 void Console::print_f(const char* format, ...) {
@@ -172,6 +211,22 @@ void Console::print_f(const char* format, ...) {
   const int n = std::vsnprintf(text.data(), text.size(), format, args);
   va_end(args);
   if (n > 0) print(std::string_view(text.data(), std::min<std::size_t>(n, text.size() - 1)));
+}
+
+void Console::print_number(long value, int width) {
+  std::array<char, 24> digits{};
+  std::size_t n = 0;
+  const bool negative = value < 0;
+  unsigned long magnitude = negative ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+  do {
+    digits[n++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  if (negative) digits[n++] = '-';
+  for (int pad = width - static_cast<int>(n); pad > 0; --pad) put_char(' ');
+  std::array<char, 24> text{};
+  for (std::size_t i = 0; i < n; ++i) text[i] = digits[n - 1 - i];
+  print(std::string_view(text.data(), n));
 }
 
 void Console::start_playback(std::span<const std::uint8_t> script) {

@@ -65,6 +65,9 @@ class Console {
   void put_char(std::uint8_t ch);
   void print(std::string_view text);
   void print_f(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  // A number right-aligned in width columns, as "%*ld" prints it; cheaper
+  // than print_f where a long run prints one for every record.
+  void print_number(long value, int width);
 
   // Keyboard.
   int get_key();

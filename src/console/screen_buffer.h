@@ -27,8 +27,17 @@ struct Window {
 
 class ScreenBuffer {
  public:
-  Cell& at(int row, int column) { return cells_[row][column]; }
-  const Cell& at(int row, int column) const { return cells_[row][column]; }
+  ScreenBuffer() {
+    for (int r = 0; r < kRows; ++r) row_of_[r] = static_cast<std::uint8_t>(r);
+  }
+
+  Cell& at(int row, int column) { return cells_[row_of_[row]][column]; }
+  const Cell& at(int row, int column) const { return cells_[row_of_[row]][column]; }
+  // Moves rows top..bottom up by lines whole rows (the rows that come free
+  // keep old cells, for the caller to fill): a scroll of the full width costs
+  // no copying of cells.
+  void rotate_rows_up(int top, int bottom, int lines);
+  void rotate_rows_down(int top, int bottom, int lines);
 
   int cursor_row() const { return cursor_row_; }
   int cursor_column() const { return cursor_column_; }
@@ -45,6 +54,7 @@ class ScreenBuffer {
 
  private:
   std::array<std::array<Cell, kColumns>, kRows> cells_{};
+  std::array<std::uint8_t, kRows> row_of_{};  // screen row -> row of cells_
   int cursor_row_ = 0;
   int cursor_column_ = 0;
 };

@@ -270,6 +270,7 @@ void TerminalPlatform::show_cursor(const ScreenBuffer& screen) {
 
 // One refresh: the cells that changed since the last one, and the cursor.
 void TerminalPlatform::present(const ScreenBuffer& screen) {
+  last_present_ = std::chrono::steady_clock::now();
   if (signal_state::resized) take_resize();
   if (too_small_) {
     if (!notice_drawn_) {
@@ -329,10 +330,16 @@ int TerminalPlatform::read_key(const ScreenBuffer& screen) {
   }
 }
 
+// A long operation polls before every record: a million polls must cost
+// neither a million system calls nor a million redraws, so the terminal is
+// looked at every few milliseconds and the screen shown a few times a second.
 bool TerminalPlatform::key_waiting(const ScreenBuffer& screen) {
-  present(screen);
   throw_if_ended();
   if (!codes_.empty()) return true;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_poll_ < kPollInterval) return false;
+  last_poll_ = now;
+  if (now - last_present_ >= kPollRedrawInterval) present(screen);
   if (too_small_) {
     discard_input();
     return false;

@@ -8,6 +8,7 @@
 #include <signal.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -53,6 +54,11 @@ class TerminalPlatform : public Platform {
   Wake wait_for_input(int timeout_ms);
   void read_input();
   void throw_if_ended() const;
+
+  static constexpr std::chrono::milliseconds kPollInterval{10};
+  static constexpr std::chrono::milliseconds kPollRedrawInterval{100};
+  std::chrono::steady_clock::time_point last_poll_{};
+  std::chrono::steady_clock::time_point last_present_{};
 
   ::screen* curses_screen_ = nullptr;
   ColorMode color_mode_ = ColorMode::kMonochrome;

@@ -29,7 +29,9 @@ void show_topline(console::Console& con, std::span<const std::uint8_t> text, std
                          1, con.colors.attr_text);
   }
   con.set_cursor(list_row, 0);
-  con.print_f("%5ld %s", static_cast<long>(number), first.data());
+  con.print_number(number, 5);
+  con.put_char(' ');
+  con.print(std::string_view(first.data(), n));
 }
 
 }  // namespace
@@ -50,6 +52,11 @@ void show_found_record(console::Console& con, const RecordForm& form,
 
 void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
                        std::int32_t number, char display, int& list_row, LineBuffer& lines) {
+  // The list line needs nothing of the file's form.
+  if (display == display_form::kTopline) {
+    show_topline(files.console(), text, number, list_row);
+    return;
+  }
   show_found_record(files.console(), record_form_from_slot(files.slot(f)), text, number, display,
                     list_row, lines);
 }

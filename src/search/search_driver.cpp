@@ -259,9 +259,9 @@ void SearchDriver::show_search_header(int f) {
 void SearchDriver::show_record_number() {
   con_.set_cursor(0, kRecordNumberColumn);
   if (in_file_order_)
-    con_.print_f("%6ld", static_cast<long>(files_.sequential_position));
+    con_.print_number(static_cast<long>(files_.sequential_position), 6);
   else
-    con_.print_f("%5ld", static_cast<long>(current()));
+    con_.print_number(static_cast<long>(current()), 5);
   con_.hide_cursor();
 }
 
