@@ -312,6 +312,9 @@ void TerminalPlatform::take_resize() {
 }
 
 int TerminalPlatform::read_key(const ScreenBuffer& screen) {
+  // The next poll looks at the terminal again, so that emptying the
+  // keyboard (a key read, then polls) sees every key typed ahead.
+  last_poll_ = {};
   for (;;) {
     present(screen);
     throw_if_ended();
