@@ -227,7 +227,11 @@ void KeyLoop::enter() {
     }
     return;
   }
-  if (!ed_.open_line()) return;
+  if (!ed_.open_line()) {
+    ed_.draw_line(s_.row, s_.line);  // without the paragraph mark Enter showed
+    ed_.place_cursor();
+    return;
+  }
   ed_.put_editor_char(s_.row, s_.column, kHardLineEnd, con.colors.attr_text, 0);
   ed_.relayout();
   if (s_.row < kLastTextRow) {

@@ -89,6 +89,8 @@ TEST_F(KeyLoopTest, AWrapOrEnterWithNoLineLeftIsRefusedAndChangesNothing) {
     EXPECT_EQ(text(23), "Not enough empty lines on this page!");
     EXPECT_EQ(text(24), "Press <Enter> to continue");
   }
+  EXPECT_EQ(edit(full, PgDn + End + "\r" "\r"), 0);
+  EXPECT_EQ(text(21), std::string(70, 'z')) << "no paragraph mark is left on the screen";
   EXPECT_EQ(edit(full, PgDn + End + "\r" "\r" + Esc + "E"), outcome::kEnd);
   EXPECT_EQ(buffer_text(), full + "\n");
   EXPECT_EQ(edit(full, PgDn + End + "123456z" "\r" + Esc + "E"), outcome::kEnd);
