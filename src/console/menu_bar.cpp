@@ -83,9 +83,12 @@ int menu_bar(Console& con, const MenuTable& table, int initial_option, int /*row
   con.lock_indicators_enabled = 0;
 
   Menu menu(con, table, column);
-  write_text(con, kMessageRow, column, con.colors.attr_normal, kColumns - 1, table.options);
+  const auto draw = [&](int highlighted) {
+    write_text(con, kMessageRow, column, con.colors.attr_normal, kColumns - 1, table.options);
+    menu.select(highlighted);
+  };
   int current = initial_option < menu.words() ? initial_option : 0;
-  menu.select(current);
+  draw(current);
 
   int result = 0;
   while (result == 0) {
@@ -95,6 +98,9 @@ int menu_bar(Console& con, const MenuTable& table, int initial_option, int /*row
       result = key::kEsc;
     } else if (k == key::kEnter) {
       result = menu.letter(current);
+    } else if (k == kExtended + key::kF1 && table.help != nullptr) {
+      table.help(con);
+      draw(current);
     } else if (k == kExtended + key::kLeft || k == kExtended + key::kRight) {
       menu.highlight(current, con.colors.attr_normal);
       const int step = k == kExtended + key::kLeft ? menu.words() - 1 : 1;

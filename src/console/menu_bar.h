@@ -10,10 +10,12 @@
 namespace fylo::console {
 
 // options: the words separated by blanks, ending with a blank;
-// descriptions: one for each word, in order.
+// descriptions: one for each word, in order; help: what F1 shows, for the
+// menus that have a help screen (it leaves rows 23 and 24 to the menu).
 struct MenuTable {
   std::string_view options;
   std::span<const std::string_view> descriptions;
+  void (*help)(Console&) = nullptr;
 };
 
 inline constexpr int kMaxMenuWords = 15;

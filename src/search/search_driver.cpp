@@ -10,6 +10,7 @@
 #include "console/prompts.h"
 #include "editor/edit_record.h"
 #include "editor/found_record.h"
+#include "editor/help_screens.h"
 #include "editor/goto_record.h"
 #include "index/signature.h"
 #include "search/key_entry.h"
@@ -46,7 +47,7 @@ constexpr std::array<std::string_view, 9> kResultsDescriptions{
     "Quit search",
 };
 constexpr console::MenuTable kResultsMenu{"Search  Edit  Key  Forward  Backward  Goto  Print  Write  Quit ",
-                                          kResultsDescriptions};
+                                          kResultsDescriptions, editor::show_editor_help};
 
 int field_count_of(const storage::FileSlot& s) { return field_lines_of(s); }
 

@@ -86,3 +86,27 @@ TEST(MenuBar, KeepsTheLockIndicatorsOffWhileItRuns) {
 
 }  // namespace
 }  // namespace fylo::console
+
+namespace fylo::console {
+namespace {
+
+void help_that_blanks_the_rows(Console& con) {
+  write_text(con, 5, 0, 0x07, 0, "help was shown");
+  clear_message_area(con);
+}
+
+TEST(MenuBar, F1ShowsTheMenusHelpAndTheMenuComesBack) {
+  constexpr std::array<std::string_view, 2> descriptions{"one", "two"};
+  const MenuTable with_help{"One  Two ", descriptions, help_that_blanks_the_rows};
+  MenuRun m(Right + F1);
+  EXPECT_THROW(m.run(with_help), RunEnded);
+  EXPECT_EQ(m.row(5).substr(0, 14), "help was shown");
+  EXPECT_EQ(m.row(23).substr(0, 8), "One  Two");
+  EXPECT_EQ(m.row(24).substr(0, 4), "two ") << "the highlight stays where it was";
+
+  MenuRun without(F1 + "\r");
+  EXPECT_EQ(without.run(kMenu), 'A') << "a menu without help ignores F1";
+}
+
+}  // namespace
+}  // namespace fylo::console
