@@ -11,6 +11,7 @@
 #include "editor/edit_record.h"
 #include "editor/found_record.h"
 #include "editor/help_screens.h"
+#include "editor/save_record.h"
 #include "editor/goto_record.h"
 #include "index/signature.h"
 #include "search/key_entry.h"
@@ -332,7 +333,10 @@ void SearchDriver::edit_command(int f) {
   const char outcome = editor::edit_record(editor_, files_, f);
   if (outcome == editor::outcome::kEnd || outcome == editor::outcome::kNext ||
       outcome == editor::outcome::kPrevious) {
-    if (files_.write_record(f, current()) >= 0) index::write_signature(files_, f, current());
+    // Saved as the Edit command saves: record, signatures, both files on the
+    // disk, and any failure shown.
+    editor::save_record(files_, f, current());
+    reader_.forget();
   }
   console::clear_screen(con_);
   list_row_ = editor::kFoundListFirstRow;
