@@ -40,43 +40,29 @@ void Console::get_cursor(int& row, int& column) const {
 
 // The search's list display scrolls once for every record it finds: a
 // full-width scroll moves rows, not cells.
-void Console::scroll_window_up(Window w, int lines, std::uint8_t fill_attr) {
+void Console::scroll_window(Window w, int lines, std::uint8_t fill_attr, bool up) {
   w.right = std::min(w.right, kColumns - 1);
   w.bottom = std::min(w.bottom, kRows - 1);
   if (w.left > w.right || w.top > w.bottom) return;
   const int height = w.bottom - w.top + 1;
   if (lines <= 0 || lines >= height) lines = height;
   const int width = w.right - w.left + 1;
+  // Rows move from `step` rows away; the `lines` rows at the far end come free.
+  const int step = up ? lines : -lines;
   if (width == kColumns && lines < height) {
-    screen_.rotate_rows_up(w.top, w.bottom, lines);
+    if (up)
+      screen_.rotate_rows_up(w.top, w.bottom, lines);
+    else
+      screen_.rotate_rows_down(w.top, w.bottom, lines);
   } else {
-    for (int r = w.top; r + lines <= w.bottom; ++r) {
-      const Cell* from = &screen_.at(r + lines, w.left);
+    for (int i = 0; i < height - lines; ++i) {
+      const int r = up ? w.top + i : w.bottom - i;
+      const Cell* from = &screen_.at(r + step, w.left);
       std::copy(from, from + width, &screen_.at(r, w.left));
     }
   }
-  for (int r = w.bottom - lines + 1; r <= w.bottom; ++r) {
-    Cell* row = &screen_.at(r, w.left);
-    std::fill(row, row + width, Cell{' ', fill_attr});
-  }
-}
-
-void Console::scroll_window_down(Window w, int lines, std::uint8_t fill_attr) {
-  w.right = std::min(w.right, kColumns - 1);
-  w.bottom = std::min(w.bottom, kRows - 1);
-  if (w.left > w.right || w.top > w.bottom) return;
-  const int height = w.bottom - w.top + 1;
-  if (lines <= 0 || lines >= height) lines = height;
-  const int width = w.right - w.left + 1;
-  if (width == kColumns && lines < height) {
-    screen_.rotate_rows_down(w.top, w.bottom, lines);
-  } else {
-    for (int r = w.bottom; r - lines >= w.top; --r) {
-      const Cell* from = &screen_.at(r - lines, w.left);
-      std::copy(from, from + width, &screen_.at(r, w.left));
-    }
-  }
-  for (int r = w.top; r < w.top + lines; ++r) {
+  const int first_free = up ? w.bottom - lines + 1 : w.top;
+  for (int r = first_free; r < first_free + lines; ++r) {
     Cell* row = &screen_.at(r, w.left);
     std::fill(row, row + width, Cell{' ', fill_attr});
   }

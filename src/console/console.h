@@ -50,8 +50,12 @@ class Console {
   void set_cursor(int row, int column);
   void get_cursor(int& row, int& column) const;
   void hide_cursor() { set_cursor(kHiddenRow, 0); }
-  void scroll_window_up(Window w, int lines, std::uint8_t fill_attr);
-  void scroll_window_down(Window w, int lines, std::uint8_t fill_attr);
+  void scroll_window_up(Window w, int lines, std::uint8_t fill_attr) {
+    scroll_window(w, lines, fill_attr, true);
+  }
+  void scroll_window_down(Window w, int lines, std::uint8_t fill_attr) {
+    scroll_window(w, lines, fill_attr, false);
+  }
   void write_char_attr(int count, std::uint8_t ch, std::uint8_t attr);
   void write_char(int count, std::uint8_t ch);
   Cell read_cell_at_cursor() const;
@@ -87,6 +91,8 @@ class Console {
  private:
   static constexpr std::uint16_t kNotDrawn = 0xFFFF;
 
+  // A line count of 0 (or the window's height) blanks the whole window.
+  void scroll_window(Window w, int lines, std::uint8_t fill_attr, bool up);
   void write_run_direct(int offset, std::span<const std::uint8_t> cells);
   void write_run_bios(int offset, std::span<const std::uint8_t> cells);
   int next_script_key();

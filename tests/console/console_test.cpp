@@ -70,6 +70,15 @@ TEST_F(ConsoleTest, ScrollingMovesTheWindowAndFillsTheGap) {
   con.scroll_window_down(Window{0, 0, 79, 3}, 2, 0x07);
   EXPECT_EQ(ch(2, 0), 'b');
   EXPECT_EQ(ch(0, 0), ' ');
+
+  // A window narrower than the screen moves only its own columns.
+  for (int r = 10; r < 14; ++r) write_text(con, r, 0, 0x07, 0, std::string(80, 'a' + r - 10));
+  con.scroll_window_down(Window{5, 10, 9, 13}, 1, 0x17);
+  EXPECT_EQ(con.screen().row_text(10).substr(4, 7), "a     a");
+  EXPECT_EQ(con.screen().row_text(13).substr(4, 7), "dcccccd");
+  con.scroll_window_up(Window{5, 10, 9, 13}, 2, 0x07);
+  EXPECT_EQ(con.screen().row_text(10).substr(4, 7), "abbbbba");
+  EXPECT_EQ(con.screen().row_text(12).substr(4, 7), "c     c");
 }
 
 TEST_F(ConsoleTest, PlaybackGivesScriptKeysThenTheKeyboard) {

@@ -12,20 +12,7 @@ P3="The third one wraps as well, because it goes on and on about the words typed
 # Esc and the key after it within 25 ms read as Alt and that key.
 esc() { keys Escape; sleep 0.2; }
 
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys CARDS Enter
-wait_for "Do you want to build the file?"
-keys Enter
-wait_for "Is the file a Fylo file?"
-keys Enter
-wait_for "Variable length records?"
-keys Enter
-wait_for "Maximum Characters Per Record: (32 - 4800)   512"
-keys F10
+open_new_card_file CARDS
 wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig      512          0              0"
 esc
 wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"

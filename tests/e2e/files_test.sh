@@ -6,20 +6,7 @@ printf 'first line\nsecond line\n' > "$E2E_DIR/notes.txt.src"
 e2e_start "$1"
 cp "$E2E_DIR/notes.txt.src" "$E2E_DIR/work/notes.txt"
 
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys CARDS Enter
-wait_for "Do you want to build the file?"
-keys Enter
-wait_for "Is the file a Fylo file?"
-keys Enter
-wait_for "Variable length records?"
-keys Enter
-wait_for "Maximum Characters Per Record: (32 - 4800)   512"
-keys F10
+open_new_card_file CARDS
 wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig      512          0              0"
 [[ -f "$E2E_DIR/work/CARDS.FYL" && -f "$E2E_DIR/work/CARDS.MAP" ]] || fail "files not made"
 

@@ -54,3 +54,23 @@ e2e_start() {
   wait_for 'e2e$'
   keys "clear; '$binary'; echo \"exit code \$?\"" Enter
 }
+
+# From the title screen: Files > Open, a new card file NAME built with the
+# form's defaults; leaves the name prompt waiting for the next file.
+open_new_card_file() {
+  local name="$1"
+  wait_for "Press any key to continue."
+  keys x
+  wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+  keys f o
+  wait_for "Enter name of file to open"
+  keys "$name" Enter
+  wait_for "Do you want to build the file?"
+  keys Enter
+  wait_for "Is the file a Fylo file?"
+  keys Enter
+  wait_for "Variable length records?"
+  keys Enter
+  wait_for "Maximum Characters Per Record: (32 - 4800)   512"
+  keys F10
+}
