@@ -8,9 +8,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
+#include "console/messages.h"
 #include "index/signature.h"
+#include "storage/byte_coding.h"
+#include "storage/file_commands.h"
+#include "storage/file_selection.h"
+#include "storage/file_status.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -224,6 +230,37 @@ TEST(FilesIndex, HundredRecordsAtDensityThreeGiveTheSignaturesOfTheirText) {
   }
 }
 
+// A VLR file is read in order: each record's place is where its text begins
+// after the zero bytes before it, and its length its text with the zero byte.
+TEST(FilesIndex, AVlrFileRecordsThePlacesOfItsRecords) {
+  Scenario made;
+  made.run(kOpen + "v\r" "\r" "\r" "y" + F10 + Esc);
+  const std::string header = made.dir().read("V.FYL");
+  ASSERT_EQ(header.size(), 256u);
+  Scenario s;
+  s.dir().write("V.FYL", header + std::string("alpha one\0", 10) + std::string(20, '\0') +
+                             std::string("beta two\0", 9) + std::string("gamma\0", 6));
+  s.dir().write("V.MAP", made.dir().read("V.MAP"));
+  s.run(kOpen + "v\r" "\x1b" "I" "2" + Esc);
+  EXPECT_EQ(s.text(2), " 1   V.FYL              Fylo      Sig      VLR          0              3");
+  const std::string map = s.dir().read("V.MAP");
+  constexpr std::size_t kBlock = 512 + 6 * 8;  // two strings a record: eight records a block
+  ASSERT_EQ(map.size(), 2 * kBlock) << "the header and one block";
+  const auto bytes = std::span(reinterpret_cast<const std::uint8_t*>(map.data()), map.size());
+  const std::int32_t offsets[] = {0, 256, 286, 295, -1, -1, -1, -1};
+  const std::int16_t lengths[] = {0, 10, 9, 6, -1, -1, -1, -1};
+  for (int p = 0; p < 8; ++p) {
+    EXPECT_EQ(storage::decode_fixed32(bytes, kBlock + 4 * p), offsets[p]) << "offset " << p;
+    EXPECT_EQ(storage::decode_fixed16(bytes, kBlock + 32 + 2 * p), lengths[p]) << "length " << p;
+  }
+  std::array<std::uint8_t, 512> expected{};
+  for (const auto& [n, text] : {std::pair{1, "alpha one"}, {2, "beta two"}, {3, "gamma"}})
+    index::compute_signature(2, n * 2, std::span(reinterpret_cast<const std::uint8_t*>(text),
+                                                 std::strlen(text) + 1),
+                             std::span(expected));
+  EXPECT_EQ(map.substr(kBlock + 48), std::string(expected.begin(), expected.end()));
+}
+
 TEST(FilesIndex, ForeignFilesAreRefused) {
   Scenario s;
   s.dir().write("n.txt", "a\n");
@@ -242,10 +279,65 @@ TEST(FilesStatusAndMemory, ShowTheFigures) {
   Scenario m;
   m.run(kPastTitle + "FM");
   EXPECT_EQ(m.text(23), "File 1 not open!  Press <Enter> to continue");
-  Scenario loaded;
-  loaded.run(kOpen + build_defaults("cards") + Esc + "M");
-  EXPECT_EQ(loaded.text(23), "Open  Close  Records  List  Directory  Index  Fields  Memory  Status");
-  EXPECT_EQ(loaded.app().files().slot(1).memory_last, 0) << "a header alone loads no block";
+}
+
+// The program closes its files when a run ends, so the range loaded is read
+// from the storage objects while file 1 is still open.
+TEST(FilesMemory, LoadsFileOnesIndexUpToTheBufferFill) {
+  struct Case {
+    int records;
+    std::size_t map_size;
+    int last;
+  };
+  for (const Case c : {Case{0, 512, 0}, Case{40, 512 * 4, 3}, Case{1000, 512 * 64, 46}}) {
+    SCOPED_TRACE(c.records);
+    Scenario made;
+    made.run(kOpen + build_defaults("cards") + Esc);
+    made.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + fixed_records(c.records, 512));
+    Scenario indexed;
+    indexed.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL"));
+    indexed.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+    indexed.run(kOpen + "cards\r" "\x1b" "I1");
+    ASSERT_EQ(indexed.dir().read("CARDS.MAP").size(), c.map_size);
+
+    console::VirtualPlatform platform("cards\r" "\x1b");
+    console::Console con(platform);
+    console::FileSystem fs(indexed.dir().path().string());
+    storage::CardFiles files(con);
+    storage::FileCommands commands(files, fs);
+    ASSERT_EQ(commands.open_files(-1), storage::kEscape);
+    files.slot(1).memory_first = files.slot(1).memory_last = 7;  // an earlier loading
+    EXPECT_EQ(storage::load_index_to_memory(files), c.last);
+    EXPECT_EQ(files.slot(1).memory_first, c.last == 0 ? 0 : 1) << "a header alone gives no range";
+    EXPECT_EQ(files.slot(1).memory_last, c.last);
+    EXPECT_EQ(con.screen().row_text(console::kMessageRow).substr(0, 26), "Loading index of CARDS.FYL");
+    const std::string map = indexed.dir().read("CARDS.MAP");
+    const std::size_t loaded = std::min<std::size_t>(map.size(), 24320);
+    EXPECT_EQ(std::string(files.memory_index.begin(), files.memory_index.begin() + static_cast<long>(loaded)),
+              map.substr(0, loaded));
+  }
+}
+
+TEST(FilesStatusAndMemory, VlrAndForeignFilesShowTheirOwnFigures) {
+  Scenario made;
+  made.run(kOpen + "v\r" "\r" "\r" "y" + F10 + Esc);
+  const auto run = [&](Scenario& s, const std::string& keys) {
+    s.dir().write("V.FYL", made.dir().read("V.FYL") + std::string("one\0", 4) + std::string(5, '\0') +
+                               std::string("two\0", 4));
+    s.dir().write("V.MAP", made.dir().read("V.MAP"));
+    s.dir().write("n.txt", "a\n");
+    s.run(kOpen + "v\r" "\x1b" "I1" "O" "n.txt\r" "11" "\x1b" + keys);
+  };
+  Scenario vlr;
+  run(vlr, "S1");
+  EXPECT_EQ(vlr.text(15), "Number of unused bytes: 0");
+  EXPECT_EQ(vlr.text(16), "Minimum record size: 512");
+  Scenario foreign;
+  run(foreign, "S1" "2");
+  EXPECT_EQ(foreign.text(9), "N.TXT");
+  EXPECT_EQ(foreign.text(11), "Not indexed");
+  EXPECT_EQ(foreign.text(15), "Record delimiter: 13:13");
+  EXPECT_EQ(foreign.text(16), "");
 }
 
 }  // namespace
