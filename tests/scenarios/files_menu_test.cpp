@@ -17,6 +17,7 @@
 #include "storage/file_commands.h"
 #include "storage/file_selection.h"
 #include "storage/file_status.h"
+#include "search_scenario.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -96,6 +97,42 @@ TEST(FilesOpen, TheForeignQuestionsStepBackWithEsc) {
   t.dir().write("a.txt", "x\n");
   t.run(kOpen + "a.txt\r" "3" "4" "#");
   EXPECT_EQ(t.text(2), " 1   A.TXT              WP        None       1          0");
+}
+
+// What the typed name ends with decides the source, index and definition
+// files looked for.
+TEST(FilesOpen, TheTypedExtensionChoosesTheFilesOpened) {
+  const std::string card = card_file("CARDS", CardForm{}, {"one"});
+  const std::string definitions = card_file("DEFS", CardForm{}, {"Name", "Town"});
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  const std::string map = made.dir().read("CARDS.MAP");
+  struct Case {
+    const char* typed;
+    const char* source;  // the file the card file lies in
+    const char* row;
+  };
+  const Case cases[] = {
+      {"cards.txt", "CARDS.TXT", " 1   CARDS.TXT          Fylo      Sig      512          2              1"},
+      {"cards.", "CARDS", " 1   CARDS              Fylo      Sig      512          2              1"},
+      {"cards.def", "CARDS.DEF", " 1   CARDS.DEF          Fylo      None     512          0              1"},
+  };
+  for (const Case& c : cases) {
+    Scenario s;
+    s.dir().write(c.source, card);
+    s.dir().write("CARDS.MAP", map);
+    if (std::string(c.source) != "CARDS.DEF") s.dir().write("CARDS.DEF", definitions);
+    s.run(kOpen + c.typed + "\r" + Esc);
+    EXPECT_EQ(s.text(2), c.row) << c.typed;
+  }
+
+  // A card file is always built with FYL, whatever extension was typed.
+  Scenario built;
+  built.run(kOpen + build_defaults("cards.txt") + Esc);
+  EXPECT_EQ(built.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0              0");
+  EXPECT_EQ(built.dir().read("CARDS.FYL").size(), 256u);
+  EXPECT_EQ(built.dir().read("CARDS.MAP").size(), 512u);
+  EXPECT_FALSE(std::filesystem::exists(built.dir().file("CARDS.TXT")));
 }
 
 TEST(FilesBuild, AVlrFileWithFieldsStoresItsNames) {
@@ -259,6 +296,18 @@ TEST(FilesIndex, AVlrFileRecordsThePlacesOfItsRecords) {
                                                  std::strlen(text) + 1),
                              std::span(expected));
   EXPECT_EQ(map.substr(kBlock + 48), std::string(expected.begin(), expected.end()));
+}
+
+// Esc at the density leaves the index as it was: with one file open it ends
+// the command, with more it asks for the file again.
+TEST(FilesIndex, EscAtTheDensityKeepsTheIndex) {
+  Scenario one;
+  one.run(kOpen + build_defaults("cards") + Esc + "I" + Esc);
+  EXPECT_EQ(one.text(23), "Open  Close  Records  List  Directory  Index  Fields  Memory  Status");
+  EXPECT_EQ(one.dir().read("CARDS.MAP").size(), 512u);
+  Scenario two;
+  two.run(kOpen + build_defaults("a") + build_defaults("b", true) + Esc + "I1" + Esc);
+  EXPECT_EQ(two.text(24), "Enter number of file to be indexed");
 }
 
 TEST(FilesIndex, ForeignFilesAreRefused) {
