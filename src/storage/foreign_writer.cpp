@@ -77,7 +77,10 @@ LineEnds detect_line_ends(console::File& file) {
     const std::int64_t got = file.read(chunk);
     if (got <= 0) break;
     for (std::int64_t i = 0; i < got; ++i) {
-      if (chunk[i] == kLf) return previous == kCr ? LineEnds::kCrLf : LineEnds::kLf;
+      // The LF of a WordStar soft return (ours included) says nothing of how
+      // the file's hard line ends are written.
+      if (chunk[i] == kLf && previous != kWordStarSoftReturn)
+        return previous == kCr ? LineEnds::kCrLf : LineEnds::kLf;
       previous = chunk[i];
     }
   }

@@ -35,8 +35,9 @@ inline constexpr std::size_t kForeignRecordOutputSize = 2 * 4800 + 8;
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
                                   LineEnds line_ends, std::span<std::uint8_t> out);
 
-// How the lines of a file end, from its first LF: bare LF, or CR LF when the
-// LF follows a CR or the file has none yet. Leaves the file's offset moved.
+// How the lines of a file end, from its first LF that is not part of a
+// WordStar soft return: bare LF, or CR LF when the LF follows a CR or the file
+// has none yet. Leaves the file's offset moved.
 LineEnds detect_line_ends(console::File& file);
 
 }  // namespace fylo::storage

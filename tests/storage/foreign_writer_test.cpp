@@ -79,6 +79,17 @@ TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
   }
 }
 
+TEST_F(AppendTest, AWordStarSoftReturnDoesNotMakeTheFileBareLineFeed) {
+  // The first record's soft return (0x8D LF) comes before any hard line end.
+  testing::write_file(path("WS.DOC"), Bytes{});
+  open_foreign_file(4, "WS.DOC", kWs, 13, 13);
+  for (int i = 0; i < 2; ++i) {
+    set_record("one\ntwo");
+    ASSERT_GT(files.write_record(4, 99), 0);
+  }
+  EXPECT_EQ(testing::read_file(path("WS.DOC")), testing::bytes_of("one\x8D\ntwo\r\n\r\none\x8D\ntwo\r\n\r\n"));
+}
+
 TEST_F(AppendTest, AnAppendedRecordReadsBackAsItWas) {
   // (The other delimiters leave a 13 at one end of the record read back, as
   // the reader's table shows.)
