@@ -156,6 +156,18 @@ TEST(FilesBuild, EscOnTheNamesScreenReturnsToTheFormWithItsValues) {
   EXPECT_EQ(s.text(10), "Number of fields: (0 - 15)                   2");
 }
 
+// Up goes to the item before, wrapping to the density; F3 and Down to the next.
+TEST(FilesBuild, TheFormsKeysMoveBetweenItsItems) {
+  Scenario s;
+  s.run(kOpen + "p\r" "\r" "\r" "\r" "1024" + Up + "3" + F3 + Down + Down + "5" + F10 + Esc);
+  EXPECT_EQ(s.text(2), " 1   P.FYL              Fylo      Sig     1024          0              0");
+  const std::string fyl = s.dir().read("P.FYL");
+  EXPECT_EQ(header_field(fyl, 30, 5), " 1024");
+  EXPECT_EQ(fyl[28], 4) << "density 3";
+  EXPECT_EQ(fyl[51], 4) << "left margin 5";
+  EXPECT_EQ(fyl[52], 77);
+}
+
 TEST(FilesBuild, BuildLikeAnotherFileCopiesItsForm) {
   Scenario s;
   s.run(kOpen + "one\r" "\r" "\r" "\r" "256" + Down + "1" + F10 + "Title" + F10 +
