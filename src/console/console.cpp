@@ -174,20 +174,21 @@ void Console::put_char(std::uint8_t ch) {
 // Runs of plain characters within a row go straight into the cells; line
 // ends, control characters and the wrap at column 79 take put_char.
 void Console::print(std::string_view text) {
-  int row = screen_.cursor_row(), column = screen_.cursor_column();
-  for (char c : text) {
-    const auto ch = static_cast<std::uint8_t>(c);
-    const bool control = ch == 7 || ch == 8 || ch == 10 || ch == 13;
-    if (!control && column < kColumns - 1 && row < kRows) {
-      screen_.at(row, column++).ch = ch;
-      continue;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const int row = screen_.cursor_row();
+    int column = screen_.cursor_column();
+    if (row < kRows) {
+      Cell* cells = &screen_.at(row, 0);
+      for (; i < text.size() && column < kColumns - 1; ++i, ++column) {
+        const auto ch = static_cast<std::uint8_t>(text[i]);
+        if (ch == 7 || ch == 8 || ch == 10 || ch == 13) break;
+        cells[column].ch = ch;
+      }
+      screen_.set_cursor(row, column);
     }
-    screen_.set_cursor(row, column);
-    put_char(ch);
-    row = screen_.cursor_row();
-    column = screen_.cursor_column();
+    if (i < text.size()) put_char(static_cast<std::uint8_t>(text[i++]));
   }
-  screen_.set_cursor(row, column);
 }
 
 void Console::print_f(const char* format, ...) {
