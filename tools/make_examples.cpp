@@ -26,7 +26,7 @@ constexpr char kFieldSeparator = static_cast<char>(storage::kFieldSeparator);
 constexpr char kHardReturn = static_cast<char>(storage::kHardLineEnd);
 constexpr int kSlot = 1;
 
-struct CardFileSpec {
+struct SampleFile {
   std::string name;
   int type = storage::file_type::kFixed;
   int record_size = 512;
@@ -63,29 +63,29 @@ class ExampleWriter {
   explicit ExampleWriter(const std::string& target)
       : con_(platform_), fs_(target), files_(con_), commands_(files_, fs_) {}
 
-  void write(const CardFileSpec& spec, const std::vector<std::string>& records) {
+  void write(const SampleFile& sample, const std::vector<std::string>& records) {
     files_.reset_slot(kSlot);
     storage::FileSlot& slot = files_.slot(kSlot);
-    commands_.name_buffer() = {spec.name, storage::extension_kind(spec.name)};
-    slot.file_type = spec.type;
-    slot.record_size = spec.record_size;
-    slot.number_of_fields = static_cast<int>(spec.field_names.size());
-    slot.left_margin = spec.field_names.empty() ? 0 : 9;
+    commands_.name_buffer() = {sample.name, storage::extension_kind(sample.name)};
+    slot.file_type = sample.type;
+    slot.record_size = sample.record_size;
+    slot.number_of_fields = static_cast<int>(sample.field_names.size());
+    slot.left_margin = sample.field_names.empty() ? 0 : 9;
     slot.right_margin = 77;
-    for (std::size_t k = 0; k < spec.field_names.size(); ++k)
-      spec.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);
-    slot.set_strings_per_record(spec.strings_per_record);
-    slot.set_block_geometry(spec.type);
+    for (std::size_t k = 0; k < sample.field_names.size(); ++k)
+      sample.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);
+    slot.set_strings_per_record(sample.strings_per_record);
+    slot.set_block_geometry(sample.type);
     // The samples are made anew each time; the build dialog's check for an
     // existing file is not for them.
-    std::filesystem::remove(fs_.resolve(spec.name));
-    if (commands_.create_source_file(kSlot) < 0) fail(spec.name, "cannot be created");
-    if (spec.indexed) {
+    std::filesystem::remove(fs_.resolve(sample.name));
+    if (commands_.create_source_file(kSlot) < 0) fail(sample.name, "cannot be created");
+    if (sample.indexed) {
       if (commands_.open_index_file('B', kSlot) < 0 || files_.write_header('B', kSlot) < 0 ||
           files_.read_header(kSlot, 'I') < 0)
-        fail(spec.name, "has no index");
+        fail(sample.name, "has no index");
     } else if (files_.write_header('S', kSlot) < 0) {
-      fail(spec.name, "header not written");
+      fail(sample.name, "header not written");
     }
     slot.status = 'O';
     slot.data_start = 256;
@@ -96,11 +96,11 @@ class ExampleWriter {
       text.copy(reinterpret_cast<char*>(buffer.data()), storage::kMaxTextLength);
       ++n;
       if (files_.write_record(kSlot, n) < 0 || index::write_signature(files_, kSlot, n) < 0)
-        fail(spec.name, "record not written");
+        fail(sample.name, "record not written");
     }
-    if (slot.source.sync() < 0) fail(spec.name, "not written to the disk");
+    if (slot.source.sync() < 0) fail(sample.name, "not written to the disk");
     files_.reset_slot(kSlot);
-    std::printf("  %s: %d records\n", spec.name.c_str(), static_cast<int>(n));
+    std::printf("  %s: %d records\n", sample.name.c_str(), static_cast<int>(n));
   }
 
  private:

@@ -203,9 +203,9 @@ namespace testing = storage::testing;
 class WriteSignatureTest : public storage::testing::StorageTest {
  protected:
   void make_fixed(int d) {
-    testing::HeaderSpec spec;
-    spec.record_size = "   32";
-    testing::write_file(path("F.FYL"), storage::testing::make_header(spec));
+    testing::HeaderValues values;
+    values.record_size = "   32";
+    testing::write_file(path("F.FYL"), storage::testing::make_header(values));
     testing::write_file(path("F.MAP"), storage::testing::make_index_header(0, d, 512));
     open_card_file(1, "F.FYL", "F.MAP");
   }

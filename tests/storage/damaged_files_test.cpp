@@ -19,10 +19,10 @@ using namespace std::literals;
 class DamagedFilesTest : public testing::StorageTest {
  protected:
   void make_vlr(const Bytes& index_tail) {
-    testing::HeaderSpec spec;
-    spec.file_type = 1;
-    spec.record_size = "    1";
-    testing::write_file(path("D.FYL"), testing::concat({testing::make_header(spec),
+    testing::HeaderValues values;
+    values.file_type = 1;
+    values.record_size = "    1";
+    testing::write_file(path("D.FYL"), testing::concat({testing::make_header(values),
                                                         testing::bytes_of("alpha\0\0beta\0gamma\0"sv)}));
     testing::write_file(path("D.MAP"), testing::concat({testing::make_index_header(1, 1, 608), index_tail}));
   }
@@ -90,9 +90,9 @@ TEST_F(DamagedFilesTest, ARecordWithAnImpossibleLengthIsWrittenElsewhereAndNothi
 
 TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
   for (std::string_view size : {"    0"sv, "99999"sv}) {
-    testing::HeaderSpec spec;
-    spec.record_size = size;
-    testing::write_file(path("S.FYL"), testing::concat({testing::make_header(spec), Bytes(10000, 'q')}));
+    testing::HeaderValues values;
+    values.record_size = size;
+    testing::write_file(path("S.FYL"), testing::concat({testing::make_header(values), Bytes(10000, 'q')}));
     files.reset_slot(1);
     open_card_file(1, "S.FYL");
     const int expected_size = size == "    0" ? 1 : 4800;

@@ -121,9 +121,9 @@ TEST(FieldDefinitions, AnEmptyNameKeepsTheNameAndDecimalsNeedADot) {
 class DefinitionFileTest : public testing::StorageTest {};
 
 TEST_F(DefinitionFileTest, RaisesTheNumberOfFieldsAndStopsAtAnEmptyRecord) {
-  testing::HeaderSpec spec;
-  spec.record_size = "   32";
-  Bytes file = testing::make_header(spec);
+  testing::HeaderValues values;
+  values.record_size = "   32";
+  Bytes file = testing::make_header(values);
   auto add = [&](std::string_view text) {
     Bytes r(32, 0);
     std::copy(text.begin(), text.end(), r.begin());
@@ -147,10 +147,10 @@ TEST_F(DefinitionFileTest, RaisesTheNumberOfFieldsAndStopsAtAnEmptyRecord) {
 }
 
 TEST_F(DefinitionFileTest, AVlrDefinitionFileIsReadInFileOrder) {
-  testing::HeaderSpec spec;
-  spec.file_type = 1;
-  spec.record_size = "    1";
-  Bytes file = testing::make_header(spec);
+  testing::HeaderValues values;
+  values.file_type = 1;
+  values.record_size = "    1";
+  Bytes file = testing::make_header(values);
   for (std::string_view r : {"A\x12\r\x12\r3", "B\x12\r\x12\r4", "C\x12\r\x12\r5"}) {
     file.insert(file.end(), r.begin(), r.end());
     file.push_back(0);

@@ -14,9 +14,9 @@ class FixedRecordsTest : public testing::StorageTest {
   static constexpr std::size_t kSize = 40;
 
   void SetUp() override {
-    testing::HeaderSpec spec;
-    spec.record_size = "   40";
-    Bytes file = testing::make_header(spec);
+    testing::HeaderValues values;
+    values.record_size = "   40";
+    Bytes file = testing::make_header(values);
     auto add = [&](std::string_view text, std::size_t length = kSize) {
       Bytes r(length, 0);
       std::copy(text.begin(), text.end(), r.begin());

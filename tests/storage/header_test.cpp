@@ -10,20 +10,20 @@ namespace fylo::storage {
 namespace {
 
 using testing::Bytes;
-using testing::HeaderSpec;
+using testing::HeaderValues;
 using testing::make_header;
 
 TEST(SourceHeaderParse, ReadsEveryField) {
-  HeaderSpec spec;
-  spec.file_type = 1;
-  spec.record_size = "  100";
-  spec.fields = 2;
-  spec.unused_bytes = 345;
-  spec.margins = true;
-  spec.left = 9;
-  spec.right = 70;
-  spec.field_names = {"NAME", "ZIP"};
-  const SourceHeader h = parse_source_header(make_header(spec));
+  HeaderValues values;
+  values.file_type = 1;
+  values.record_size = "  100";
+  values.fields = 2;
+  values.unused_bytes = 345;
+  values.margins = true;
+  values.left = 9;
+  values.right = 70;
+  values.field_names = {"NAME", "ZIP"};
+  const SourceHeader h = parse_source_header(make_header(values));
   EXPECT_TRUE(h.card_file);
   EXPECT_EQ(h.file_type, 1);
   EXPECT_EQ(h.record_size, 100);
@@ -40,30 +40,30 @@ TEST(SourceHeaderParse, ReadsEveryField) {
 TEST(SourceHeaderParse, ClampsWhatNoHeaderShouldHold) {
   struct Case {
     const char* what;
-    HeaderSpec spec;
+    HeaderValues values;
     int fields, left, right, record_size;
     std::int32_t unused;
   };
   auto with = [](auto change) {
-    HeaderSpec s;
+    HeaderValues s;
     change(s);
     return s;
   };
   const Case cases[] = {
-      {"sixteen fields mean none", with([](HeaderSpec& s) { s.fields = 16; }), 0, 0, 76, 512, 0},
-      {"no M: default margins", with([](HeaderSpec& s) { s.left = 20; s.right = 50; }), 0, 0, 76, 512, 0},
-      {"margins too wide", with([](HeaderSpec& s) { s.margins = true; s.left = 71; s.right = 78; }), 0, 70, 77, 512, 0},
-      {"right margin too small", with([](HeaderSpec& s) { s.margins = true; s.left = 3; s.right = 9; }), 0, 3, 77, 512, 0},
-      {"record size 0", with([](HeaderSpec& s) { s.record_size = "    0"; }), 0, 0, 76, 1, 0},
-      {"record size 99999", with([](HeaderSpec& s) { s.record_size = "99999"; }), 0, 0, 76, 4800, 0},
-      {"record size not a number", with([](HeaderSpec& s) { s.record_size = "abcde"; }), 0, 0, 76, 1, 0},
-      {"record size negative", with([](HeaderSpec& s) { s.record_size = "  -40"; }), 0, 0, 76, 1, 0},
-      {"record size left-aligned", with([](HeaderSpec& s) { s.record_size = "64   "; }), 0, 0, 76, 64, 0},
-      {"negative unused bytes", with([](HeaderSpec& s) { s.file_type = 1; s.unused_bytes = -5; }), 0, 0, 76, 512, 0},
-      {"unused bytes only for VLR", with([](HeaderSpec& s) { s.unused_bytes = 77; }), 0, 0, 76, 512, 0},
+      {"sixteen fields mean none", with([](HeaderValues& s) { s.fields = 16; }), 0, 0, 76, 512, 0},
+      {"no M: default margins", with([](HeaderValues& s) { s.left = 20; s.right = 50; }), 0, 0, 76, 512, 0},
+      {"margins too wide", with([](HeaderValues& s) { s.margins = true; s.left = 71; s.right = 78; }), 0, 70, 77, 512, 0},
+      {"right margin too small", with([](HeaderValues& s) { s.margins = true; s.left = 3; s.right = 9; }), 0, 3, 77, 512, 0},
+      {"record size 0", with([](HeaderValues& s) { s.record_size = "    0"; }), 0, 0, 76, 1, 0},
+      {"record size 99999", with([](HeaderValues& s) { s.record_size = "99999"; }), 0, 0, 76, 4800, 0},
+      {"record size not a number", with([](HeaderValues& s) { s.record_size = "abcde"; }), 0, 0, 76, 1, 0},
+      {"record size negative", with([](HeaderValues& s) { s.record_size = "  -40"; }), 0, 0, 76, 1, 0},
+      {"record size left-aligned", with([](HeaderValues& s) { s.record_size = "64   "; }), 0, 0, 76, 64, 0},
+      {"negative unused bytes", with([](HeaderValues& s) { s.file_type = 1; s.unused_bytes = -5; }), 0, 0, 76, 512, 0},
+      {"unused bytes only for VLR", with([](HeaderValues& s) { s.unused_bytes = 77; }), 0, 0, 76, 512, 0},
   };
   for (const Case& c : cases) {
-    const SourceHeader h = parse_source_header(make_header(c.spec));
+    const SourceHeader h = parse_source_header(make_header(c.values));
     EXPECT_EQ(h.number_of_fields, c.fields) << c.what;
     EXPECT_EQ(h.left_margin, c.left) << c.what;
     EXPECT_EQ(h.right_margin, c.right) << c.what;
@@ -73,11 +73,11 @@ TEST(SourceHeaderParse, ClampsWhatNoHeaderShouldHold) {
 }
 
 TEST(SourceHeaderParse, TellsCardFilesFromForeignOnes) {
-  HeaderSpec older;
+  HeaderValues older;
   older.text = "Fylo Source V2.9";
   EXPECT_TRUE(parse_source_header(make_header(older)).card_file);
 
-  HeaderSpec other;
+  HeaderValues other;
   other.text = "Fylo Source v3.0";
   EXPECT_FALSE(parse_source_header(make_header(other)).card_file);
   EXPECT_EQ(parse_source_header(make_header(other)).file_type, file_type::kUnknown);
@@ -107,7 +107,7 @@ TEST(IndexHeaderParse, ClampsSignatureStringsAndCarriesForeignValues) {
   EXPECT_EQ(h.file_type, 11);
   EXPECT_EQ(h.delimiter, (std::array<int, 2>{13, 13}));
   EXPECT_EQ(h.reserved, (std::array<int, 2>{7, 8}));
-  EXPECT_FALSE(parse_index_header(make_header(HeaderSpec{})).valid);
+  EXPECT_FALSE(parse_index_header(make_header(HeaderValues{})).valid);
 }
 
 class HeaderFileTest : public testing::StorageTest {

@@ -16,10 +16,10 @@ class IndexBlocksTest : public testing::StorageTest {
   // A VLR card file with an index of D signature strings per record and the
   // given data blocks after its header.
   void make_vlr(int d, const std::vector<Bytes>& blocks = {}) {
-    testing::HeaderSpec spec;
-    spec.file_type = 1;
-    spec.record_size = "    1";
-    testing::write_file(path("V.FYL"), testing::make_header(spec));
+    testing::HeaderValues values;
+    values.file_type = 1;
+    values.record_size = "    1";
+    testing::write_file(path("V.FYL"), testing::make_header(values));
     Bytes index = testing::make_index_header(1, d, 512 + 6 * static_cast<std::size_t>(16 / d));
     for (const Bytes& b : blocks) index.insert(index.end(), b.begin(), b.end());
     testing::write_file(path("V.MAP"), index);
@@ -137,9 +137,9 @@ TEST_F(IndexBlocksTest, WritesGoToTheFileAndToTheMemoryIndex) {
 }
 
 TEST_F(IndexBlocksTest, AFixedLengthFileHasBlocksOfSignaturesOnly) {
-  testing::HeaderSpec spec;
-  spec.record_size = "   64";
-  testing::write_file(path("F.FYL"), testing::make_header(spec));
+  testing::HeaderValues values;
+  values.record_size = "   64";
+  testing::write_file(path("F.FYL"), testing::make_header(values));
   testing::write_file(path("F.MAP"), testing::make_index_header(0, 1, 512));
   open_card_file(2, "F.FYL", "F.MAP");
   EXPECT_EQ(files.slot(2).block_size, 512);

@@ -17,10 +17,10 @@ constexpr std::size_t kBlock = 608;
 class VlrRecordsTest : public testing::StorageTest {
  protected:
   void SetUp() override {
-    testing::HeaderSpec spec;
-    spec.file_type = 1;
-    spec.record_size = "   10";
-    Bytes source = testing::make_header(spec);
+    testing::HeaderValues values;
+    values.file_type = 1;
+    values.record_size = "   10";
+    Bytes source = testing::make_header(values);
     auto put = [&](std::string_view stored) { source.insert(source.end(), stored.begin(), stored.end()); };
     put("alpha\0\0\0\0\0"sv);               // 256, 10 bytes: padded to the minimum
     put("\0\0\0"sv);                        // 266, an old copy blanked
@@ -108,10 +108,10 @@ TEST_F(VlrRecordsTest, ALongerRecordMovesToTheEndAndFreesItsOldPlace) {
 }
 
 TEST_F(VlrRecordsTest, ARecordShorterThanTheMinimumIsPadded) {
-  testing::HeaderSpec spec;
-  spec.file_type = 1;
-  spec.record_size = "  100";
-  testing::write_file(path("MIN.FYL"), testing::make_header(spec));
+  testing::HeaderValues values;
+  values.file_type = 1;
+  values.record_size = "  100";
+  testing::write_file(path("MIN.FYL"), testing::make_header(values));
   testing::write_file(path("MIN.MAP"), testing::make_index_header(1, 1, kBlock));
   open_card_file(2, "MIN.FYL", "MIN.MAP");
   EXPECT_EQ(files.record_count(2), 0);
@@ -127,10 +127,10 @@ TEST_F(VlrRecordsTest, ARecordShorterThanTheMinimumIsPadded) {
 }
 
 TEST_F(VlrRecordsTest, NewRecordsFillBlockAfterBlock) {
-  testing::HeaderSpec spec;
-  spec.file_type = 1;
-  spec.record_size = "    1";
-  testing::write_file(path("NEW.FYL"), testing::make_header(spec));
+  testing::HeaderValues values;
+  values.file_type = 1;
+  values.record_size = "    1";
+  testing::write_file(path("NEW.FYL"), testing::make_header(values));
   testing::write_file(path("NEW.MAP"), testing::make_index_header(1, 8, 512 + 6 * 2));
   open_card_file(3, "NEW.FYL", "NEW.MAP");
   for (int n = 1; n <= 5; ++n) {
@@ -157,9 +157,9 @@ TEST_F(VlrRecordsTest, WithoutAnIndexNothingIsWrittenAndTheUserIsTold) {
 }
 
 TEST_F(VlrRecordsTest, FileOrderReadingTakesAtMost4800BytesARecord) {
-  testing::HeaderSpec spec;
-  spec.file_type = 1;
-  Bytes file = testing::make_header(spec);
+  testing::HeaderValues values;
+  values.file_type = 1;
+  Bytes file = testing::make_header(values);
   file.insert(file.end(), 5000, 'z');
   file.push_back(0);
   testing::write_file(path("BIG.FYL"), file);

@@ -14,17 +14,17 @@ using testing::Bytes;
 class WriteFailuresTest : public testing::StorageTest {
  protected:
   void make_vlr() {
-    testing::HeaderSpec spec;
-    spec.file_type = 1;
-    spec.record_size = "    1";
-    testing::write_file(path("V.FYL"), testing::make_header(spec));
+    testing::HeaderValues values;
+    values.file_type = 1;
+    values.record_size = "    1";
+    testing::write_file(path("V.FYL"), testing::make_header(values));
     testing::write_file(path("V.MAP"), testing::make_index_header(1, 1, 608));
     open_card_file(1, "V.FYL", "V.MAP");
   }
   void make_fixed() {
-    testing::HeaderSpec spec;
-    spec.record_size = "   32";
-    testing::write_file(path("F.FYL"), testing::make_header(spec));
+    testing::HeaderValues values;
+    values.record_size = "   32";
+    testing::write_file(path("F.FYL"), testing::make_header(values));
     open_card_file(2, "F.FYL");
   }
 };
