@@ -1,7 +1,6 @@
 // Reading AUTOFYLO.FYL into the playback script.
 #include "app/startup_script.h"
 
-#include <sys/stat.h>
 
 namespace fylo::app {
 
@@ -24,10 +23,8 @@ Script build_script(std::span<const std::uint8_t> file_start) {
 std::optional<Script> read_startup_script(const console::FileSystem& fs) {
   const std::string path = fs.resolve(kStartupScriptName);
   // Opened for reading and writing, as the card file it is: a read-only
-  // script is ignored. Root may write any file, so the mode bits decide too.
-  struct stat st {};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || (st.st_mode & S_IWUSR) == 0)
-    return std::nullopt;
+  // script is ignored.
+  if (path.empty()) return std::nullopt;
   console::File file = console::File::open(path);
   if (!file.is_open() || file.read_only()) return std::nullopt;
   std::array<std::uint8_t, kScriptReadSize> start{};

@@ -104,6 +104,16 @@ File File::open(const std::string& path) {
     file.error_ = EISDIR;
     return file;
   }
+  // A file whose mode gives no one write access is read-only for root too,
+  // who could otherwise write it: the user said it is not to be changed.
+  if (!read_only && S_ISREG(st.st_mode) && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    const int reader = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (reader >= 0) {
+      ::close(fd);
+      fd = reader;
+      read_only = true;
+    }
+  }
   // A pipe (a printer port made a FIFO, say) must not stop the program when
   // it has nothing to read: its reads find the end instead.
   file.pipe_ = S_ISFIFO(st.st_mode) && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;

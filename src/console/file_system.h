@@ -33,7 +33,8 @@ class File {
   File& operator=(const File&) = delete;
 
   // Opens an existing file for reading and writing. A file the user may only
-  // read is opened read-only, so that it can still be read; its writes fail.
+  // read, or whose mode bits give no write access (even to root), is opened
+  // read-only, so that it can still be read; its writes fail.
   // Directories are refused. Reading a FIFO never waits: what has not
   // arrived counts as the end.
   static File open(const std::string& path);

@@ -1,7 +1,5 @@
 // Files Open: names asked one after the other, each file put into a free
 // slot with its index file and its field definitions.
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "console/input_field.h"
@@ -38,13 +36,6 @@ void set_slot_name(FileSlot& slot, std::string_view name, std::size_t kept) {
               slot.file_name.begin() + kFileNamePrefix);
 }
 
-// A name the user may only read is refused as one that cannot be opened for
-// reading and writing; root may write anything, so the mode bits count too.
-bool writable(const File& file, const std::string& path) {
-  if (file.read_only()) return false;
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
-}
 
 }  // namespace
 
@@ -108,7 +99,9 @@ int FileCommands::open_source_file(int f, bool lock) {
   files_.console().set_cursor(kFileOpenRow, 0);
   const std::string path = fs_.resolve(name_.name);
   File file = path.empty() ? File{} : File::open(path);
-  if (!file.is_open() || !writable(file, path)) {
+  // A name that can only be read is refused as one that cannot be opened for
+  // reading and writing.
+  if (!file.is_open() || file.read_only()) {
     slot.source = File{};
     return -1;
   }
@@ -138,7 +131,7 @@ int FileCommands::open_index_file(char mode, int f) {
   const std::string path = fs_.resolve(name);
   if (path.empty()) return -1;
   File file = mode == 'B' ? File::create(path) : File::open(path);
-  if (!file.is_open() || !writable(file, path)) return -1;
+  if (!file.is_open() || file.read_only()) return -1;
   slot.index = std::move(file);
   return 1;
 }

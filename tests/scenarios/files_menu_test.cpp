@@ -363,7 +363,7 @@ TEST(FilesMemory, LoadsFileOnesIndexUpToTheBufferFill) {
 
     console::VirtualPlatform platform("cards\r" "\x1b");
     console::Console con(platform);
-    console::FileSystem fs(indexed.dir().path().string());
+    console::FileSystem fs(indexed.dir().path());
     storage::CardFiles files(con);
     storage::FileCommands commands(files, fs);
     ASSERT_EQ(commands.open_files(-1), storage::kEscape);

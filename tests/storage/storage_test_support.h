@@ -24,6 +24,7 @@
 #include "console/virtual_platform.h"
 #include "storage/card_files.h"
 #include "storage/source_header_format.h"
+#include "support/temp_dir.h"
 
 namespace fylo::storage::testing {
 
@@ -50,25 +51,7 @@ inline std::string text_of(std::span<const std::uint8_t> bytes) {
   return s;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "fylo-storage-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
-    std::filesystem::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::string& path() const { return path_; }
-  std::string operator/(std::string_view name) const { return path_ + "/" + std::string(name); }
-
- private:
-  std::string path_;
-};
+using TempDir = fylo::testing::TempDir;
 
 inline void write_file(const std::string& path, const Bytes& content) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -117,7 +100,7 @@ class ReadOnlyFile {
 };
 
 // What a hand-made header holds.
-struct HeaderSpec {
+struct HeaderValues {
   std::string_view text = header::kSourceText;
   int file_type = 0;
   std::string_view record_size = "  512";
@@ -133,35 +116,35 @@ struct HeaderSpec {
 };
 
 // A 256-byte header built without the codec under test.
-inline Bytes make_header(const HeaderSpec& spec) {
+inline Bytes make_header(const HeaderValues& values) {
   Bytes h(header::kSize, 0);
-  std::copy(spec.text.begin(), spec.text.end(), h.begin());
+  std::copy(values.text.begin(), values.text.end(), h.begin());
   std::copy_n("Text", 4, h.begin() + 20);
-  const auto u = static_cast<std::uint32_t>(spec.unused_bytes);
+  const auto u = static_cast<std::uint32_t>(values.unused_bytes);
   for (int i = 0; i < 4; ++i) h[24 + i] = static_cast<std::uint8_t>(u >> (8 * i));
-  h[28] = static_cast<std::uint8_t>(spec.strings_per_record);
-  h[29] = static_cast<std::uint8_t>(spec.file_type);
-  std::copy(spec.record_size.begin(), spec.record_size.end(), h.begin() + 30);
-  h[35] = static_cast<std::uint8_t>(spec.fields);
-  h[40] = static_cast<std::uint8_t>(spec.delimiter1);
-  h[41] = static_cast<std::uint8_t>(spec.delimiter2);
-  if (spec.margins) {
+  h[28] = static_cast<std::uint8_t>(values.strings_per_record);
+  h[29] = static_cast<std::uint8_t>(values.file_type);
+  std::copy(values.record_size.begin(), values.record_size.end(), h.begin() + 30);
+  h[35] = static_cast<std::uint8_t>(values.fields);
+  h[40] = static_cast<std::uint8_t>(values.delimiter1);
+  h[41] = static_cast<std::uint8_t>(values.delimiter2);
+  if (values.margins) {
     h[50] = 'M';
-    h[51] = static_cast<std::uint8_t>(spec.left);
-    h[52] = static_cast<std::uint8_t>(spec.right);
+    h[51] = static_cast<std::uint8_t>(values.left);
+    h[52] = static_cast<std::uint8_t>(values.right);
   }
-  for (std::size_t k = 0; k < spec.field_names.size(); ++k)
-    std::copy(spec.field_names[k].begin(), spec.field_names[k].end(), h.begin() + 60 + 12 * (k + 1));
+  for (std::size_t k = 0; k < values.field_names.size(); ++k)
+    std::copy(values.field_names[k].begin(), values.field_names[k].end(), h.begin() + 60 + 12 * (k + 1));
   return h;
 }
 
 // An index header block of block_size bytes.
 inline Bytes make_index_header(int file_type, int strings_per_record, std::size_t block_size) {
-  HeaderSpec spec;
-  spec.text = "Fylo Index  V3.0";
-  spec.file_type = file_type;
-  spec.strings_per_record = strings_per_record;
-  Bytes h = make_header(spec);
+  HeaderValues values;
+  values.text = "Fylo Index  V3.0";
+  values.file_type = file_type;
+  values.strings_per_record = strings_per_record;
+  Bytes h = make_header(values);
   h.resize(block_size, 0);
   return h;
 }

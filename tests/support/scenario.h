@@ -21,7 +21,7 @@ class Scenario {
   // Returns the exit code. The run ends at Quit or when the keys run out.
   int run(std::string_view keys) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
-    app_ = std::make_unique<app::Application>(*platform_, dir_.path().string());
+    app_ = std::make_unique<app::Application>(*platform_, dir_.path());
     return app_->run();
   }
 
