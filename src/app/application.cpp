@@ -130,7 +130,7 @@ void Application::fields_command() {
     report_no_file_open(con_);
     return;
   }
-  transfer::select_fields(files_, f);
+  transfer::select_fields(con_, files_, f);
 }
 
 void Application::utilities_menu() {

@@ -8,8 +8,7 @@
 
 namespace fylo::transfer {
 
-void show_field_list(storage::CardFiles& files, int f, int row) {
-  console::Console& con = files.console();
+void show_field_list(console::Console& con, storage::CardFiles& files, int f, int row) {
   console::clear_region(con, row, 0, row + kFieldListRows - 1, console::kColumns - 1);
   con.set_cursor(row, 0);
   con.print("Fields in ");

@@ -2,6 +2,7 @@
 // question show it.
 #pragma once
 
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
@@ -12,7 +13,7 @@ inline constexpr int kFieldListColumnWidth = 15;
 
 // Clears rows row to row + 9 and writes "Fields in NAME" and one "A: Name"
 // line per field below it, in columns of seven.
-void show_field_list(storage::CardFiles& files, int f, int row);
+void show_field_list(console::Console& con, storage::CardFiles& files, int f, int row);
 
 // The letter of file f's last field ('A' + fields - 1).
 inline char last_field_letter(const storage::FileSlot& slot) {

@@ -34,8 +34,7 @@ std::string valid_field_order(std::string_view typed, int fields) {
   return order;
 }
 
-void select_fields(storage::CardFiles& files, int f) {
-  Console& con = files.console();
+void select_fields(Console& con, storage::CardFiles& files, int f) {
   f = storage::choose_file(files, f, "for field selection");
   if (f == storage::kEscape) return;
   storage::FileSlot& slot = files.slot(f);
@@ -46,7 +45,7 @@ void select_fields(storage::CardFiles& files, int f) {
     return;
   }
   clear_region(con, kListRow, 0, kWorkAreaLastRow, kColumns - 1);
-  show_field_list(files, f, kListRow);
+  show_field_list(con, files, f, kListRow);
   show_message(con, "Fields to copy:");
   write_text(con, kPromptRow, 0, con.colors.attr_reverse, kColumns - 1,
              "Type order of fields for copying or printing. Empty line = all fields");

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
@@ -13,6 +14,6 @@ namespace fylo::transfer {
 std::string valid_field_order(std::string_view typed, int fields);
 
 // The Fields command: f a file number, or -1 to ask.
-void select_fields(storage::CardFiles& files, int f);
+void select_fields(console::Console& con, storage::CardFiles& files, int f);
 
 }  // namespace fylo::transfer

@@ -19,8 +19,7 @@ void show_number(console::Console& con, int row, int column, std::int32_t n) {
 
 }  // namespace
 
-int ask_record_range(storage::CardFiles& files, char kind, int f, RecordRange& range) {
-  console::Console& con = files.console();
+int ask_record_range(console::Console& con, storage::CardFiles& files, char kind, int f, RecordRange& range) {
   int row = 0, column = 0;
   con.get_cursor(row, column);
   const std::int32_t n = files.record_count(f);

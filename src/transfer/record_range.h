@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
@@ -23,6 +24,6 @@ struct RecordRange {
 // Reads the range at the cursor (the caller has printed the question) for
 // open file f. Kind D sets from (and to) to the destination start. Returns
 // 27 for Esc, else 0.
-int ask_record_range(storage::CardFiles& files, char kind, int f, RecordRange& range);
+int ask_record_range(console::Console& con, storage::CardFiles& files, char kind, int f, RecordRange& range);
 
 }  // namespace fylo::transfer

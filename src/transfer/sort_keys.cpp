@@ -18,6 +18,7 @@ namespace {
 constexpr std::uint8_t kFirstKept = 32;
 constexpr std::uint8_t kLastKept = 127;
 constexpr int kShownKeyBytes = 7;
+constexpr std::uint8_t kNoText[1] = {storage::kTextEnd};
 
 // Appends the kept characters among the first `length` of text, stopping at
 // its end (for a field also at its separator); returns whether the text
@@ -80,9 +81,11 @@ int build_sort_keys(storage::CardFiles& files, int f, std::int32_t from, std::in
   const bool with_fields = files.slot(f).number_of_fields > 0;
   std::size_t next = 0;
   for (int i = 0; i < count; ++i) {
-    if (files.read_record(f, from + i) < 0) return -1;
+    const bool read = files.read_record(f, from + i) >= 0;
+    const std::span<const std::uint8_t> record =
+        read ? std::span<const std::uint8_t>(files.record_buffer()) : std::span<const std::uint8_t>(kNoText);
     area.set_entry(i, static_cast<std::uint32_t>(kSortTableSize + next));
-    next += write_key_string(keys.subspan(next), i, files.record_buffer(), with_fields, fields);
+    next += write_key_string(keys.subspan(next), i, record, with_fields, fields);
   }
   return static_cast<int>(std::max<std::int64_t>(count, 0));
 }

@@ -29,9 +29,10 @@ std::size_t write_key_string(std::span<std::uint8_t> out, int offset, std::span<
                              bool with_fields, SortFields fields);
 
 // Unloads any index held in memory and fills the sort area with the keys of
-// records from to to of open file f. Returns the number of keys built; -1
-// without building for a range of more than kSortLimit records, or when a
-// record cannot be read (the storage layer has said why).
+// records from to to of open file f. Returns the number of keys built, or
+// -1 without building for a range of more than kSortLimit records. A record
+// that cannot be read gets the key of an empty record; copying it later
+// meets the failure and reports it.
 int build_sort_keys(storage::CardFiles& files, int f, std::int32_t from, std::int32_t to, SortFields fields);
 
 // Orders the first count entries of the sort table by their key texts: an

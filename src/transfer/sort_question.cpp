@@ -27,8 +27,7 @@ enum class Step { kQuestion, kPrimary, kSecondary };
 
 }  // namespace
 
-int ask_sort_fields(storage::CardFiles& files, int f, std::int32_t from, std::int32_t to, SortFields& fields) {
-  Console& con = files.console();
+int ask_sort_fields(Console& con, storage::CardFiles& files, int f, std::int32_t from, std::int32_t to, SortFields& fields) {
   const std::int64_t count = std::int64_t{to} - from + 1;
   if (count < 2) return 'N';
   const storage::FileSlot& slot = files.slot(f);
@@ -55,7 +54,7 @@ int ask_sort_fields(storage::CardFiles& files, int f, std::int32_t from, std::in
         }
         if (slot.number_of_fields == 0) return 'Y';
         clear_list_rows(con);
-        show_field_list(files, f, kFieldListRow);
+        show_field_list(con, files, f, kFieldListRow);
         list_shown = true;
         step = Step::kPrimary;
         break;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "storage/card_files.h"
 #include "transfer/sort_keys.h"
 
@@ -12,6 +13,6 @@ namespace fylo::transfer {
 // than two records is never sorted), 'Y' with the fields set (for a file
 // without fields they stay as they are) or 27 for Esc. A range of more than
 // kSortLimit records is refused and the question asked again.
-int ask_sort_fields(storage::CardFiles& files, int f, std::int32_t from, std::int32_t to, SortFields& fields);
+int ask_sort_fields(console::Console& con, storage::CardFiles& files, int f, std::int32_t from, std::int32_t to, SortFields& fields);
 
 }  // namespace fylo::transfer

@@ -37,22 +37,22 @@ class SelectFields : public testing::TransferTest {
 
 TEST_F(SelectFields, TheTypedOrderIsKeptAndShownForEditingNextTime) {
   keys("db x\r");
-  select_fields(files, 1);
+  select_fields(con, files, 1);
   EXPECT_EQ(order(1), "DB");
   EXPECT_TRUE(showed("Fields to copy:  db x|Type order of fields for copying or printing. Empty line = all fields"));
   EXPECT_EQ(row(8), "") << "the field list is cleared afterwards";
   keys(Right + "c" + Esc);
-  select_fields(files, 1);
+  select_fields(con, files, 1);
   EXPECT_TRUE(showed("Fields to copy:  DB|"));
   EXPECT_EQ(order(1), "DC") << "Esc keeps what was typed";
   keys(Del + Del + "\r");
-  select_fields(files, 1);
+  select_fields(con, files, 1);
   EXPECT_EQ(order(1), "") << "an empty line keeps all fields";
 }
 
 TEST_F(SelectFields, TheFieldListIsShownWhileTheOrderIsTyped) {
   keys("a");
-  EXPECT_THROW(select_fields(files, 1), console::RunEnded);
+  EXPECT_THROW(select_fields(con, files, 1), console::RunEnded);
   EXPECT_EQ(row(8), "Fields in ADDR.FYL");
   EXPECT_EQ(row(9), "A: Name");
   EXPECT_EQ(row(12), "D: Phone");
@@ -60,11 +60,11 @@ TEST_F(SelectFields, TheFieldListIsShownWhileTheOrderIsTyped) {
 
 TEST_F(SelectFields, AFileWithoutFieldsIsRefusedAndAskingForTheFileMayBeLeft) {
   keys("\r");
-  select_fields(files, 2);
+  select_fields(con, files, 2);
   EXPECT_TRUE(showed("No fields in file!  Press <Enter> to continue"));
   EXPECT_EQ(order(2), "");
   keys(Esc);
-  select_fields(files, -1);
+  select_fields(con, files, -1);
   EXPECT_TRUE(showed("Enter number of file for field selection"));
   EXPECT_EQ(order(1), "");
 }

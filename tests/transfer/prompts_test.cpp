@@ -27,12 +27,12 @@ class Prompts : public testing::TransferTest {
     con.set_cursor(console::kMessageRow, 0);
     con.print("Range: ");
     RecordRange range;
-    EXPECT_EQ(ask_record_range(files, kind, f, range), expected_result) << typed;
+    EXPECT_EQ(ask_record_range(con, files, kind, f, range), expected_result) << typed;
     return range;
   }
   int ask_sort(int f, std::int32_t from, std::int32_t to, std::string_view typed, SortFields& fields) {
     keys(typed);
-    return ask_sort_fields(files, f, from, to, fields);
+    return ask_sort_fields(con, files, f, from, to, fields);
   }
 };
 
@@ -97,12 +97,12 @@ TEST_F(Prompts, EscStepsBackFromTheSecondaryToThePrimaryToTheQuestion) {
   SortFields fields;
   keys("y" "b" + Esc);
   keys("c" "\r");
-  ASSERT_EQ(ask_sort_fields(files, 2, 1, 10, fields), 'Y');
+  ASSERT_EQ(ask_sort_fields(con, files, 2, 1, 10, fields), 'Y');
   EXPECT_EQ(fields.primary, 3);
   EXPECT_EQ(fields.secondary, 0);
   keys("y" + Esc);
   keys("n");
-  EXPECT_EQ(ask_sort_fields(files, 2, 1, 10, fields), 'N');
+  EXPECT_EQ(ask_sort_fields(con, files, 2, 1, 10, fields), 'N');
 }
 
 TEST_F(Prompts, TheFieldListShowsEachFieldInColumnsOfSeven) {
@@ -111,7 +111,7 @@ TEST_F(Prompts, TheFieldListShowsEachFieldInColumnsOfSeven) {
   open_fixed(3, "MANY.FYL", 64, names, {});
   SortFields fields;
   keys("y");
-  EXPECT_THROW(ask_sort_fields(files, 3, 1, 10, fields), console::RunEnded);
+  EXPECT_THROW(ask_sort_fields(con, files, 3, 1, 10, fields), console::RunEnded);
   EXPECT_EQ(row(8), "Fields in MANY.FYL");
   EXPECT_EQ(row(9), "A: Field1      H: Field8      O: Field15");
   EXPECT_EQ(row(15), "G: Field7      N: Field14");
