@@ -13,6 +13,7 @@
 #include "storage/file_status.h"
 #include "storage/open_file_list.h"
 #include "transfer/field_selection.h"
+#include "transfer/records_command.h"
 
 namespace fylo::app {
 
@@ -115,10 +116,13 @@ void Application::files_menu() {
       case 'S':
         storage::show_file_status(files_);
         break;
+      case 'R':
+        transfer::transfer_records(con_, files_);
+        break;
       case 'F':
         fields_command();
         break;
-      default:  // Records, List and Directory arrive with their subsystems
+      default:  // List and Directory arrive with their subsystem
         break;
     }
   }

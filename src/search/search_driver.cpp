@@ -58,14 +58,6 @@ bool read_in_file_order(const storage::FileSlot& s) {
   return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
 }
 
-// What a read in file order gives at the very end of a file: nothing but
-// line ends, which is no record.
-bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
-  for (std::size_t p = storage::text_start(text); p < text.size() && text[p] != storage::kTextEnd; ++p)
-    if (text[p] != storage::kHardLineEnd) return false;
-  return true;
-}
-
 int next_open_file(storage::CardFiles& files, int after) {
   for (int k = after + 1; k <= storage::kLastUserFile; ++k)
     if (files.slot(k).is_open()) return k;
@@ -219,7 +211,7 @@ bool SearchDriver::read_for_search(int f, std::int32_t r) {
   files_.read_record(f, static_cast<std::int32_t>(next_position_));
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return !(files_.end_of_file_flag == 'Y' && nothing_but_line_ends(files_.record_buffer()));
+  return !(files_.end_of_file_flag == 'Y' && storage::nothing_but_line_ends(files_.record_buffer()));
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
