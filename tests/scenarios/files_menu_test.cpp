@@ -18,6 +18,7 @@
 #include "storage/file_selection.h"
 #include "storage/file_status.h"
 #include "search_scenario.h"
+#include "support/file_size_limit.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -408,25 +409,6 @@ namespace fylo::testing {
 namespace {
 
 // Writes past a file size fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
-
 TEST(FilesIndex, ABuildThatFailsOnTheWayLeavesAFileThatOpensAndIndexesAgain) {
   Scenario made;
   made.run(kOpen + build_defaults("cards") + Esc);
