@@ -202,6 +202,16 @@ TEST_F(TransferScenario, TheSameSortLetterTwiceSortsOnThatFieldAlone) {
                                                   fields_of({"b", "1"})}));
 }
 
+TEST_F(TransferScenario, ASortedCopyUnloadsTheIndexHeldInMemoryWhoseBufferItUses) {
+  // Enough records that the sort table covers the first index blocks held in memory.
+  std::vector<std::string> many;
+  for (int n = 0; n < 300; ++n) many.push_back(kTen[static_cast<std::size_t>(n % 10)]);
+  add("A", many);
+  add("B", {});
+  s.run(opened() + "FM" "R" "12" "C" "\r" "\r" "\r" "y" + Esc + Esc + Esc + "S1" + F4 + "MA" "Q" "cherry|juniper\r" + Esc);
+  EXPECT_EQ(s.text(23).substr(0, 17), "Records found: 60") << "file 1's blocks are read from its index file again";
+}
+
 TEST_F(TransferScenario, MoreThanFourThousandRecordsAreNotSorted) {
   add("A", std::vector<std::string>(4001, "x"));
   add("B", {});
