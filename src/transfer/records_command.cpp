@@ -49,17 +49,18 @@ int head_line(Console& con, storage::CardFiles& files, std::string_view before, 
 
 
 
-// The within-file menu until Esc. False when the file is foreign (refused).
-bool within_file(Console& con, storage::CardFiles& files, int f) {
+// The within-file menu until Esc; a foreign file or a VLR file without
+// index is refused instead.
+void within_file(Console& con, storage::CardFiles& files, int f) {
   if (files.slot(f).is_foreign()) {
     refuse(con, kNotWithinForeign);
-    return false;
+    return;
   }
+  if (!numbered_records(con, files.slot(f))) return;
   for (;;) {
     const int column = head_line(con, files, "Within file ", f, "  ");
     const int choice = menu_bar(con, kWithinMenu, 0, kMessageRow, column + kMenuGap);
-    if (choice == key::kEsc) return true;
-    if (!numbered_records(con, files.slot(f))) return true;
+    if (choice == key::kEsc) return;
     if (choice == kErase)
       erase_records(con, files, f);
     else

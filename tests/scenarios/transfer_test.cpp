@@ -126,6 +126,15 @@ TEST_F(TransferScenario, TheRangePromptRefusesNumbersPastTheCountAndEscStepsBack
   EXPECT_EQ(records(1), kTen);
 }
 
+TEST_F(TransferScenario, AVlrFileWithoutIndexIsRefusedForItsRecordsCannotBeFoundByNumber) {
+  add("A", kTen, CardForm{true, 32, {}, 1});
+  s.run(kPastTitle + "FO" "A\r" + Esc + "R");
+  EXPECT_EQ(s.text(23), "You must reindex this file before copying, moving or erasing!");
+  add("B", {});
+  s.run(kPastTitle + "FO" "A\r" "B\r" + Esc + "I2" "1" "R" "12" "C");
+  EXPECT_EQ(s.text(23), "You must reindex this file before copying, moving or erasing!");
+}
+
 // ---- Between files ----
 
 TEST_F(TransferScenario, TheFilesAreAskedForAndBetweenTwoFilesOnlyCopyAndMoveAreOffered) {
