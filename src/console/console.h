@@ -9,22 +9,11 @@
 #include <span>
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "console/platform.h"
 #include "console/screen_buffer.h"
 
 namespace fylo::console {
-
-// Extended key scan codes, as get_key returns them after a 0.
-namespace key {
-inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kCtrlEnter = 10;
-inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
-                     kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr int kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;  // ... through F10: +9
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                     kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr int kCtrlPgUp = 132, kCtrlPgDn = 118, kShiftTab = 15;
-inline constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-= are 120-131
-}  // namespace key
 
 // The colour attributes every screen uses; the screen settings change them.
 struct Colors {

@@ -1,8 +1,6 @@
 // The in-memory platform that tests drive.
 #include "console/virtual_platform.h"
 
-#include "console/console.h"
-
 namespace fylo::console {
 
 void VirtualPlatform::add_keys(std::string_view keys) {

@@ -34,7 +34,7 @@ TEST(MenuBar, ChoosesByLetterEnterAndMovingTheHighlight) {
       {Left + "\r", 'G'},              // and back
       {"\b\r", 'G'},                   // Backspace counts as Left
       {" \r", 'B'},                    // a blank counts as Right
-      {F1 + Up + "xz" + "\x1b", 27},   // ignored keys, then Esc
+      {F1 + Up + "xz" + Esc, key::kEsc},  // ignored keys, then Esc
   };
   for (const auto& c : cases) {
     MenuRun m(c.keys);
