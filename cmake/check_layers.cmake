@@ -137,7 +137,7 @@ foreach(entry IN LISTS exceptions)
 endforeach()
 
 if(faults GREATER 0)
-  message(FATAL_ERROR "check_layers: ${faults} includes break the layers of cmake/layers.cmake")
+  message(FATAL_ERROR "check_layers: ${faults} faults against the layers of cmake/layers.cmake")
 endif()
 if(STAMP)
   file(TOUCH ${STAMP})
