@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "console/case_fold.h"
 #include "console/messages.h"
 
 namespace fylo::console {
@@ -72,8 +73,7 @@ int normalise(Console& con, int k) {
   if (k == 0) return kExtended + con.get_key();
   if (k == key::kBackspace) return kExtended + key::kLeft;
   if (k == ' ') return kExtended + key::kRight;
-  if (k >= 'a' && k <= 'z') return k - 32;
-  return k;
+  return ascii_upper(k);
 }
 
 }  // namespace
