@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, LockIndicatorsDrawOnlyWhenEnabledAndChanged) {
   con.get_key();
   EXPECT_EQ(con.screen().row_text(24).substr(65), std::string(15, ' '))
       << "disabled: neither drawn nor erased";
-  con.lock_indicators_enabled = 1;
+  const auto shown = con.show_lock_indicators(true);
   con.get_key();
   EXPECT_EQ(con.screen().row_text(24).substr(65), "NUM      SCROLL");
   EXPECT_EQ(attr(24, 65), 0x70);
