@@ -31,4 +31,10 @@ std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint
 // Above limit when the text does not fit at all; nothing is cut.
 std::size_t gathered_length(const RecordForm& form, const LineBuffer& lines, std::size_t limit);
 
+// How many characters a block inserted into the lines may have, so that the
+// text stays within kMaxEditedLength (and limit): the room the record's own
+// text leaves. The cursor marker is no text and takes none of it.
+std::size_t insertion_room(const RecordForm& form, const LineBuffer& lines,
+                           std::size_t limit = kMaxEditedLength);
+
 }  // namespace fylo::editor
