@@ -228,6 +228,17 @@ TEST(EditFields, TypedDigitsSkipTheMasksLiterals) {
   EXPECT_EQ(saved.field(5), "(215) 555-12");
 }
 
+TEST(EditFields, AMaskedFieldKeepsTextThatDoesNotFitItsMask) {
+  const std::string stored = fields_of({"John Smith", "", "", "19106", "215 555 0142", ""});
+  AddressRun r({stored});
+  r.edit(Down + Down + Down + Down);
+  EXPECT_EQ(shown(r.s, 4), "Phone     215 555 0142");
+  EXPECT_EQ(r.s.row(24).substr(30, 16), std::string(16, ' ')) << "no mask in force";
+  AddressRun saved({stored});
+  saved.edit(Down + Down + Down + Down + Down + kEnd);
+  EXPECT_EQ(saved.field(5), "215 555 0142");
+}
+
 TEST(EditFields, AFieldSeparatorCannotBeTypedInAFileWithFields) {
   AddressRun r;
   r.edit(End + "\x12" "X" + Down + Ins);
