@@ -6,35 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "console/virtual_platform.h"
 #include "editor/edit_record.h"
 #include "editor/gather.h"
 #include "editor/key_loop.h"
-#include "storage/card_files.h"
-#include "storage/record_text.h"
+#include "editor_fixture.h"
 
 namespace fylo::editor {
 namespace {
 
 using namespace fylo::console::keys;
 using console::RunEnded;
-
-// Asks the test for keys whenever the editor waits for one and none is
-// left, so that each step can see what the last one did.
-class DrivenPlatform : public console::VirtualPlatform {
- public:
-  std::function<void()> refill;
-  int read_key(const console::ScreenBuffer& screen) override {
-    if (keys_left() == 0 && refill) refill();
-    return VirtualPlatform::read_key(screen);
-  }
-};
 
 const std::string kShiftF8 = extended(91), kAltF4 = extended(107), kCtrlF4 = extended(97);
 constexpr int kFields = 3;
@@ -84,26 +69,11 @@ std::string kept(const std::string& text, bool fields) {
   return out;
 }
 
-struct EditSequences : ::testing::Test {
-  DrivenPlatform platform;
-  console::Console con{platform};
-  LineBuffer lines;
-  BlockStore blocks;
-  EditorContext context{con, lines, blocks, 1};
-  storage::CardFiles files{con};
-  storage::FileSlot& slot = files.slot(1);
-
+struct EditSequences : testing::EditorFixture {
   EditSequences() {
-    slot.status = 'O';
-    std::memcpy(slot.file_name.data() + storage::kFileNamePrefix, "CARDS.FYL", 9);
     slot.record_size = 4800;
     slot.left_margin = 0;
     slot.right_margin = 77;
-  }
-  void give_fields() {
-    for (int k = 1; k <= kFields; ++k) slot.fields.names[k][0] = static_cast<char>('F' + k);
-    slot.number_of_fields = kFields;
-    slot.left_margin = 9;
   }
 };
 
@@ -112,7 +82,7 @@ struct EditSequences : ::testing::Test {
 // typed may go.
 class Session {
  public:
-  Session(unsigned seed, bool fields, bool deleting, DrivenPlatform& platform, const console::Console& con)
+  Session(unsigned seed, bool fields, bool deleting, testing::DrivenPlatform& platform, const console::Console& con)
       : rng_(seed), fields_(fields), deleting_(deleting), platform_(platform), con_(con) {}
 
   void next();
@@ -132,7 +102,7 @@ class Session {
 
   std::mt19937 rng_;
   bool fields_, deleting_;
-  DrivenPlatform& platform_;
+  testing::DrivenPlatform& platform_;
   const console::Console& con_;
   int steps_ = 160;
   bool ended_ = false;
@@ -193,12 +163,10 @@ void run_sessions(EditSequences& t, bool deleting) {
   int long_records = 0, full_buffers = 0, too_long = 0;
   for (unsigned seed = 1; seed <= 60; ++seed) {
     const bool fields = seed % 3 == 0;
-    if (fields) t.give_fields();
+    if (fields) t.give_fields({"G", "H", "I"});
     std::mt19937 rng(seed * 7919u + (deleting ? 1u : 0u));
     const std::string original = original_text(rng, fields);
-    auto buffer = t.files.record_buffer();
-    std::fill(buffer.begin(), buffer.end(), 0);
-    std::copy(original.begin(), original.end(), buffer.begin());
+    t.load(original);
     t.blocks = BlockStore{};
 
     Session session(seed, fields, deleting, t.platform, t.con);
@@ -212,7 +180,7 @@ void run_sessions(EditSequences& t, bool deleting) {
     t.platform.refill = nullptr;
     std::string text;
     if (result == outcome::kEnd) {
-      text.assign(buffer.begin(), std::find(buffer.begin(), buffer.end(), 0));
+      text = t.buffer_text();
     } else {
       std::vector<std::uint8_t> all(kWorkTextSize, 0);
       const std::size_t n =
