@@ -51,6 +51,7 @@ inline const std::string Enter(1, key::kEnter), Esc(1, key::kEsc), Tab(1, key::k
 extern const std::string F1, F2, F3, F4, F5, F6, F7, F8, F9, F10;
 extern const std::string Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del;
 extern const std::string CtrlPgUp, CtrlPgDn, ShiftTab;
+extern const std::string CtrlF1, CtrlF4, ShiftF8, AltF4;  // editor commands
 }  // namespace keys
 
 }  // namespace fylo::console

@@ -28,11 +28,8 @@ inline const std::string kEnd = Esc + "E";
 inline const std::string kNext = Esc + "N";
 inline const std::string kPrevious = Esc + "P";
 inline const std::string kAbort = Esc + "A";
-namespace key = console::key;
-inline const std::string CtrlF1 = extended(key::kCtrlF1), ShiftF8 = extended(key::kShiftF8),
-                         AltF4 = extended(key::kAltF4), CtrlF4 = extended(key::kCtrlF4);
 inline std::string alt_digit(int digit) {
-  return digit == 0 ? extended(key::kAlt0) : extended(key::kAlt1 + digit - 1);
+  return digit == 0 ? extended(console::key::kAlt0) : extended(console::key::kAlt1 + digit - 1);
 }
 }  // namespace edit_keys
 
