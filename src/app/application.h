@@ -12,7 +12,7 @@
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 
 namespace fylo::app {
 
@@ -28,6 +28,7 @@ class Application {
   console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
   editor::EditorRun& editor() { return editor_; }
+  console::FileSystem& file_system() { return fs_; }
 
  private:
   void start_up();
@@ -43,7 +44,7 @@ class Application {
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands file_commands_;
+  files::FileCommands file_commands_;
   // The editor's run-long state; the search lays found records out in its
   // line buffer and shares its current record number.
   editor::EditorRun editor_{con_};

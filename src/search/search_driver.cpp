@@ -18,8 +18,9 @@
 #include "search/output_file.h"
 #include "search/record_matcher.h"
 #include "search/search_options.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
+#include "files/show_failure.h"
 
 namespace fylo::search {
 namespace {
@@ -75,20 +76,20 @@ int next_open_file(storage::CardFiles& files, int after) {
 }  // namespace
 
 SearchDriver::SearchDriver(storage::CardFiles& files, SearchState& state, editor::EditorContext& editor)
-    : files_(files), con_(files.console()), state_(state), editor_(editor) {}
+    : files_(files), con_(editor.con), state_(state), editor_(editor) {}
 
 void SearchDriver::search_files() {
-  if (storage::first_open_file(files_) == 0) {
+  if (files::first_open_file(files_) == 0) {
     console::report_no_file_open(con_);
     return;
   }
-  const int chosen = storage::choose_file(files_, -1, "to search");
-  if (chosen == storage::kEscape) {
+  const int chosen = files::choose_file(con_, files_, -1, "to search");
+  if (chosen == files::kEscape) {
     console::clear_message_area(con_);
     return;
   }
   chosen_file_ = chosen;
-  while (enter_search_keys(files_, state_, chosen) != entry_result::kQuit) {
+  while (enter_search_keys(con_, files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
       search_file(f);
@@ -100,7 +101,7 @@ void SearchDriver::search_files() {
     if (state_.options.count == 'Y' && !state_.browsing()) show_counts();
   }
   console::clear_screen(con_);
-  storage::show_open_files(files_);
+  files::show_open_files(con_, files_);
 }
 
 void SearchDriver::show_counts() {
@@ -116,10 +117,10 @@ void SearchDriver::show_counts() {
 
 int SearchDriver::end_of_search_prompt(int searched, int next) {
   console::show_message(con_, "End of search of file ");
-  storage::print_file_name(files_, searched);
+  files::print_file_name(con_, files_, searched);
   con_.set_cursor(console::kPromptRow, 0);
   con_.print("Press <Esc> to quit;  <Enter> to search ");
-  storage::print_file_name(files_, next);
+  files::print_file_name(con_, files_, next);
   int k = 0;
   do {
     k = con_.get_key();
@@ -158,8 +159,8 @@ void SearchDriver::visit_in_file_order(int f) {
   end_position_ = s.source.size();
   next_position_ = s.data_start;
   current() = -1;
-  files_.end_of_file_flag = 'N';
-  while (files_.end_of_file_flag == 'N' && last_key_ != key::kEsc && next_position_ < end_position_) {
+  end_of_file_ = false;
+  while (!end_of_file_ && last_key_ != key::kEsc && next_position_ < end_position_) {
     last_key_ = examine_record(f, -1);
     if (last_key_ == 0) break;  // nothing was left to read
     ++counts_.searched;
@@ -208,18 +209,37 @@ void SearchDriver::visit_screened(int f) {
   }
 }
 
-bool SearchDriver::read_for_search(int f, std::int32_t r) {
+SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
+  const auto failed = [&](const storage::Status& status) {
+    if (status.kind() == storage::Failure::kNoRecord) return Read::kNone;
+    files::show_failure(con_, status);
+    return Read::kFailed;
+  };
   if (r >= 1) {
-    reader_.read_record(files_, f, r);
-    return true;
+    const storage::ReadResult read = reader_.read_record(files_, f, r);
+    return read.ok() ? Read::kRecord : failed(read.status);
   }
   storage::FileSlot& s = files_.slot(f);
   // The next record is asked for by its offset: writing to the output file
   // may have moved the file's position when the output file is this one.
-  files_.read_record(f, static_cast<std::int32_t>(next_position_));
+  const storage::ReadResult read = files_.read_record(f, static_cast<std::int32_t>(next_position_));
+  end_of_file_ = read.end_of_file;
+  record_position_ = read.position;
+  if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return !(files_.end_of_file_flag == 'Y' && nothing_but_line_ends(files_.record_buffer()));
+  return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+}
+
+bool SearchDriver::read_to_show(int f, std::int32_t r) {
+  const storage::ReadResult read = files_.read_record(f, r);
+  if (read.ok()) return true;
+  if (read.status.kind() != storage::Failure::kNoRecord) {
+    files::show_failure(con_, read.status);
+    return false;
+  }
+  files_.record_buffer()[0] = storage::kTextEnd;  // no record there: shown empty
+  return true;
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
@@ -229,7 +249,16 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
     // Typed ahead during a long search: it is meant for no prompt yet.
     con_.flush_keyboard();
   }
-  if (!read_for_search(f, r)) return 0;
+  switch (read_for_search(f, r)) {
+    case Read::kEnd:
+      return 0;
+    case Read::kNone:
+      return kSearch;
+    case Read::kFailed:
+      return key::kEsc;
+    case Read::kRecord:
+      break;
+  }
   const auto text = files_.record_buffer();
   if (!state_.browsing() && !match_record(state_.keys, text, field_count_of(files_.slot(f)))) return kSearch;
   ++counts_.found;
@@ -239,8 +268,8 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(files_.sequential_position) : current();
-  editor::show_found_record(files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
                             editor_.lines);
 }
 
@@ -261,7 +290,7 @@ void SearchDriver::show_search_header(int f) {
 void SearchDriver::show_record_number() {
   con_.set_cursor(0, kRecordNumberColumn);
   if (in_file_order_)
-    con_.print_number(static_cast<long>(files_.sequential_position), 6);
+    con_.print_number(static_cast<long>(record_position_), 6);
   else
     con_.print_number(static_cast<long>(current()), 5);
   con_.hide_cursor();
@@ -278,7 +307,7 @@ int SearchDriver::results_menu(int f) {
   mark(kPrintedColumn, ' ');
   // Printing a found record ("P") arrives with the printing of records.
   if (state_.options.sends_to_file()) {
-    if (write_to_output_file(files_, state_.options, f)) mark(kWrittenColumn, 'W');
+    if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
     if (output_file_of(files_, state_.options) == f) forget_reads();
   }
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
@@ -310,7 +339,7 @@ int SearchDriver::results_menu(int f) {
       case 'W':
         if (output_file_of(files_, state_.options) == 0) {
           console::report_output_file_unopened(con_);
-        } else if (write_to_output_file(files_, state_.options, f)) {
+        } else if (write_to_output_file(con_, files_, state_.options, f)) {
           mark(kWrittenColumn, 'W');
         }
         break;
@@ -335,7 +364,7 @@ void SearchDriver::edit_command(int f) {
       outcome == editor::outcome::kPrevious) {
     // Saved as the Edit command saves: record, signatures, both files on the
     // disk, and any failure shown.
-    editor::save_record(files_, f, current());
+    (void)editor::save_record(con_, files_, f, current());
     reader_.forget();
   }
   console::clear_screen(con_);
@@ -352,7 +381,7 @@ void SearchDriver::key_command(int f) {
   SearchKeys& keys = state_.keys;
   const bool parsed = keys.parsed();
   keys.restore_key_operators();
-  show_key_table(files_, keys, f);
+  show_key_table(con_, files_, keys, f);
   console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
   // Browsing leaves the lines as typed.
   if (parsed) keys.parse_search_keys(field_count_of(files_.slot(chosen_file_)));
@@ -373,8 +402,7 @@ void SearchDriver::goto_command(int f) {
 void SearchDriver::record_forward(int f) {
   if (!in_file_order_ && current() < record_total_) {
     ++current();
-    files_.read_record(f, current());
-    show_record(f);
+    if (read_to_show(f, current())) show_record(f);
   }
   show_record_number();
 }
@@ -382,8 +410,7 @@ void SearchDriver::record_forward(int f) {
 void SearchDriver::record_backward(int f) {
   if (in_file_order_ || current() <= 1) return;
   --current();
-  files_.read_record(f, current());
-  show_record(f);
+  if (read_to_show(f, current())) show_record(f);
   show_record_number();
 }
 

@@ -27,11 +27,11 @@ class VisitReader {
   // block, so that the places of its records are at hand.
   void cache_block(storage::CardFiles& files, int f, std::int32_t b);
   // Reads record r (1 or more) of file f into the record buffer.
-  int read_record(storage::CardFiles& files, int f, std::int32_t r);
+  storage::ReadResult read_record(storage::CardFiles& files, int f, std::int32_t r);
 
  private:
-  int read_fixed(storage::CardFiles& files, storage::FileSlot& s, std::int32_t r);
-  int read_placed(storage::CardFiles& files, storage::FileSlot& s, std::int32_t r);
+  storage::ReadResult read_fixed(storage::CardFiles& files, storage::FileSlot& s, std::int32_t r);
+  storage::ReadResult read_placed(storage::CardFiles& files, storage::FileSlot& s, std::int32_t r);
   std::span<const std::uint8_t> block_bytes(storage::FileSlot& s, std::int32_t b);
 
   FileWindow index_;

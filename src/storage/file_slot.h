@@ -44,6 +44,13 @@ struct FieldTables {
   std::array<char, kFieldTableEntries> selection{};  // the field selection list of copies
 };
 
+// The index density (1-5) whose signature strings per record are d.
+constexpr int index_density(int strings_per_record) {
+  int density = 1;
+  while (density < 5 && (1 << (density - 1)) < strings_per_record) ++density;
+  return density;
+}
+
 // The file-name record: " 3   " (a blank, the slot's digit, three blanks)
 // and the file name, at most 24 characters kept, zero-terminated.
 inline constexpr std::size_t kFileNameRecordSize = 30;

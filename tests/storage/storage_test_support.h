@@ -1,6 +1,7 @@
 // Fixtures for the storage tests: a temporary directory, files made byte by
 // byte, a virtual console that remembers what the message rows showed at
-// every key wait, and slots opened the way Files Open fills them.
+// every key wait (for the commands above storage), and slots filled the way
+// Files Open fills them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -184,9 +185,9 @@ class RecordingPlatform : public console::VirtualPlatform {
 class StorageTest : public ::testing::Test {
  protected:
   TempDir dir;
-  RecordingPlatform platform;
-  console::Console con{platform};
-  CardFiles files{con};
+  CardFiles files;
+  // What opening a file with open_card_file noticed (a damaged index size).
+  Status notice;
 
   std::string path(std::string_view name) const { return dir / name; }
 
@@ -196,15 +197,15 @@ class StorageTest : public ::testing::Test {
     s.source = console::File::open(path(source));
     ASSERT_TRUE(s.source.is_open()) << source;
     s.status = 'O';
-    ASSERT_GE(files.read_header(f, 'S'), 0);
+    ASSERT_TRUE(files.read_header(f, 'S').ok());
     s.data_start = 256;
     if (!index.empty()) {
       s.index = console::File::open(path(index));
       ASSERT_TRUE(s.index.is_open()) << index;
-      files.read_header(f, 'I');
+      (void)files.read_header(f, 'I');
     }
     s.record_count = files.record_count(f);
-    if (s.file_type >= 1) files.recount_records(f);
+    if (s.file_type >= 1) notice = files.recount_records(f);
   }
 
   // A foreign file opened with the type and delimiter the user gave.
@@ -213,7 +214,7 @@ class StorageTest : public ::testing::Test {
     s.source = console::File::open(path(name));
     ASSERT_TRUE(s.source.is_open()) << name;
     s.status = 'O';
-    ASSERT_GE(files.read_header(f, 'S'), 0);
+    ASSERT_TRUE(files.read_header(f, 'S').ok());
     s.file_type = type;
     s.delimiter = {d1, d2};
     s.number_of_fields = 0;
@@ -231,11 +232,6 @@ class StorageTest : public ::testing::Test {
 
   std::string record_text() { return text_of(files.record_buffer()); }
 
-  bool showed(std::string_view message) const {
-    for (const std::string& s : platform.shown)
-      if (s.find(message) != std::string::npos) return true;
-    return false;
-  }
 };
 
 }  // namespace fylo::storage::testing
