@@ -18,7 +18,9 @@ namespace fylo::app {
 using namespace fylo::console;
 
 Application::Application(Platform& platform, std::string directory)
-    : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {}
+    : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
+  editor_.context.hooks = &hooks_;
+}
 
 int Application::run() {
   try {

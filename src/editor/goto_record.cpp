@@ -22,6 +22,7 @@ std::int32_t goto_record(EditorContext& context, storage::CardFiles& files, int 
     files.record_buffer()[0] = storage::kTextEnd;
   }
   if (context.current_record >= 0) context.current_record = r;
+  if (context.hooks != nullptr && context.hooks->format_reference) context.hooks->format_reference(f);
   show_found_record(context.con, files, f, files.record_buffer(), r, display, list_row, context.lines);
   return r;
 }

@@ -231,9 +231,16 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
 }
 
+void SearchDriver::format_reference(int f) {
+  if (editor_.hooks != nullptr && editor_.hooks->format_reference) editor_.hooks->format_reference(f);
+}
+
 bool SearchDriver::read_to_show(int f, std::int32_t r) {
   const storage::ReadResult read = files_.read_record(f, r);
-  if (read.ok()) return true;
+  if (read.ok()) {
+    format_reference(f);
+    return true;
+  }
   if (read.status.kind() != storage::Failure::kNoRecord) {
     files::show_failure(con_, read.status);
     return false;
@@ -262,6 +269,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
   const auto text = files_.record_buffer();
   if (!state_.browsing() && !match_record(state_.keys, text, field_count_of(files_.slot(f)))) return kSearch;
   ++counts_.found;
+  format_reference(f);
   show_record_number();
   show_record(f);
   return results_menu(f);

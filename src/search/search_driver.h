@@ -62,6 +62,9 @@ class SearchDriver {
   // Reads record r of f for the browser's Forward and Backward; false
   // (after showing why) when it cannot be read.
   bool read_to_show(int f, std::int32_t r);
+  // The record just read into the record buffer has its references
+  // formatted, when the Reference Manager is installed.
+  void format_reference(int f);
   void show_record(int f);
   void show_counts();
   void edit_command(int f);
