@@ -137,13 +137,19 @@ int SearchDriver::search_file(int f) {
   storage::FileSlot& s = files_.slot(f);
   probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
-  reader_.forget();
   console::clear_screen(con_);
   list_row_ = editor::kFoundListFirstRow;
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // The records and index blocks are taken in file order: read ahead, and
+  // stop on every way out.
+  struct ReadAhead {
+    storage::CardFiles& files;
+    ~ReadAhead() { files.stop_read_ahead(); }
+  } read_ahead{files_};
+  files_.start_read_ahead(f);
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
@@ -188,16 +194,17 @@ void SearchDriver::visit_screened(int f) {
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
-    const std::span<const std::uint8_t> area = reader_.signature_area(files_, f, b);
     // A block that cannot be read screens nothing out: the text decides.
-    const std::uint16_t passing =
-        area.size() == storage::index_format::kSignatureAreaSize ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
-                                                                 : std::uint16_t{0xFFFF};
+    std::int32_t number = b;
+    const storage::ReadResult block = files_.read_index_block(f, number, 'M');
+    const std::span<const std::uint8_t> area = s.signature_bytes();
+    const std::uint16_t passing = block.ok() && block.length == static_cast<std::size_t>(s.block_size)
+                                      ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
+                                      : std::uint16_t{0xFFFF};
     if (passing == 0 && b != blocks) {
       counts_.searched += per_block;
       continue;
     }
-    if (passing != 0) reader_.cache_block(files_, f, b);
     for (int e = 0; e < per_block && last_key_ != key::kEsc; ++e) {
       const std::int32_t r = (b - 1) * per_block + e;
       if (r < record_total_) ++counts_.searched;
@@ -216,7 +223,7 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
     return Read::kFailed;
   };
   if (r >= 1) {
-    const storage::ReadResult read = reader_.read_record(files_, f, r);
+    const storage::ReadResult read = files_.read_record(f, r);
     return read.ok() ? Read::kRecord : failed(read.status);
   }
   storage::FileSlot& s = files_.slot(f);
@@ -316,7 +323,6 @@ int SearchDriver::results_menu(int f) {
   // Printing a found record ("P") arrives with the printing of records.
   if (state_.options.sends_to_file()) {
     if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
-    if (output_file_of(files_, state_.options) == f) forget_reads();
   }
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
@@ -324,7 +330,6 @@ int SearchDriver::results_menu(int f) {
   int result = 0;
   while (result == 0) {
     const int choice = console::menu_bar(con_, kResultsMenu, 0, console::kMessageRow, 0);
-    forget_reads();
     switch (choice) {
       case 'S':
         result = kSearch;
@@ -373,7 +378,6 @@ void SearchDriver::edit_command(int f) {
     // Saved as the Edit command saves: record, signatures, both files on the
     // disk, and any failure shown.
     (void)editor::save_record(con_, files_, f, current());
-    reader_.forget();
   }
   console::clear_screen(con_);
   list_row_ = editor::kFoundListFirstRow;

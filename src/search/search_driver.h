@@ -9,7 +9,6 @@
 #include "search/block_screen.h"
 #include "search/probe_list.h"
 #include "search/search_state.h"
-#include "search/visit_reader.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
@@ -71,14 +70,11 @@ class SearchDriver {
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);
-  // After a menu command a record or index block may have been written.
-  void forget_reads() { reader_.forget(); }
 
   storage::CardFiles& files_;
   console::Console& con_;
   SearchState& state_;
   editor::EditorContext& editor_;
-  VisitReader reader_;
   SearchCounts counts_;
   ProbeList probes_;
 

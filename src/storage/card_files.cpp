@@ -32,6 +32,7 @@ CardFiles::CardFiles() {
 
 void CardFiles::reset_slot(int f) {
   if (!valid_slot(f)) return;
+  if (read_ahead_ && read_ahead_->slot == f) stop_read_ahead();
   FileSlot& s = slots_[static_cast<std::size_t>(f)];
   s = FileSlot{};
   set_name_prefix(s, f);
@@ -50,6 +51,40 @@ Status write_at(const FileSlot& s, console::File& file, std::int64_t offset, std
   return {};
 }
 
+void CardFiles::start_read_ahead(int f) {
+  if (!read_ahead_) read_ahead_ = std::make_unique<ReadAhead>();
+  forget_read_ahead();
+  read_ahead_->slot = valid_slot(f) ? f : -1;
+}
+
+void CardFiles::stop_read_ahead() {
+  if (!read_ahead_) return;
+  forget_read_ahead();
+  read_ahead_->slot = -1;
+}
+
+void CardFiles::forget_read_ahead() {
+  if (!read_ahead_) return;
+  read_ahead_->source.forget();
+  read_ahead_->index.forget();
+}
+
+ReadResult CardFiles::read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
+                              std::string_view text) {
+  const bool ahead = read_ahead_ && read_ahead_->slot >= 0 && &slot(read_ahead_->slot) == &s;
+  if (ahead) {
+    FileWindow& window = &file == &s.source ? read_ahead_->source : read_ahead_->index;
+    const auto bytes = window.read(file, offset, out.size());
+    if (!bytes) return {file_failure(s, file, Failure::kRead, text)};
+    std::copy(bytes->begin(), bytes->end(), out.begin());
+    return ReadResult::of_length(bytes->size());
+  }
+  if (file.seek(offset) < 0) return {file_failure(s, file, Failure::kSeek, text)};
+  const std::int64_t got = file.read(out);
+  if (got < 0) return {file_failure(s, file, Failure::kRead, text)};
+  return ReadResult::of_length(static_cast<std::size_t>(got));
+}
+
 ReadResult CardFiles::read_record(int f, std::int32_t n) {
   if (!valid_slot(f)) return {Status(Failure::kNoRecord, message::kRecordUnreadable)};
   FileSlot& s = slot(f);
@@ -64,6 +99,7 @@ ReadResult CardFiles::read_record(int f, std::int32_t n) {
 
 Status CardFiles::write_record(int f, std::int32_t n) {
   if (!valid_slot(f)) return Status(Failure::kWrite, message::kRecordNotSaved);
+  forget_read_ahead();
   FileSlot& s = slot(f);
   if (s.is_foreign()) return append_foreign_record(f);
   if (s.file_type == file_type::kFixed) return write_fixed_record(f, n);

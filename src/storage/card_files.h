@@ -9,10 +9,12 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
 #include "storage/file_slot.h"
+#include "storage/file_window.h"
 #include "storage/record_text.h"
 #include "storage/status.h"
 
@@ -85,7 +87,26 @@ class CardFiles {
   // Appends one empty block.
   BlockAppend append_index_block(int f);
 
+  // ---- Read-ahead ----
+  // Until stop_read_ahead, the record and index block reads of file f go
+  // through windows read in large chunks, as a search taking the file in
+  // order wants. Every write through the table, and emptying the slot,
+  // forgets what the windows hold.
+  void start_read_ahead(int f);
+  void stop_read_ahead();
+
  private:
+  struct ReadAhead {
+    int slot = -1;
+    FileWindow source;
+    FileWindow index;
+  };
+  // Reads out.size() bytes (fewer at the end of the file) at offset of the
+  // slot's source or index file, through the read-ahead windows when on.
+  ReadResult read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
+                     std::string_view text);
+  void forget_read_ahead();
+
   ReadResult read_fixed_record(int f, std::int32_t n);
   Status write_fixed_record(int f, std::int32_t n);
   ReadResult read_vlr_record(int f, std::int32_t n);
@@ -104,6 +125,7 @@ class CardFiles {
 
   std::array<FileSlot, kFileSlots> slots_;
   std::array<std::uint8_t, kRecordBufferSize> record_{};
+  std::unique_ptr<ReadAhead> read_ahead_;  // made on first use: its windows are large
 };
 
 // Writes bytes at offset: ok, or the failure (text) of the slot's file.

@@ -25,14 +25,9 @@ ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
   // in a zero byte, and one beyond the end of the file reads as empty.
   std::fill_n(record_.begin(), size + 10, std::uint8_t{0});
   if (n < 1) return {};
-  if (s.source.seek(record_offset(s, n)) < 0)
-    return {file_failure(s, s.source, Failure::kSeek, message::kRecordUnreadable)};
-  const std::int64_t got = s.source.read(std::span(record_).first(size));
-  if (got < 0) {
-    record_[0] = kTextEnd;
-    return {file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable)};
-  }
-  return ReadResult::of_length(static_cast<std::size_t>(got));
+  ReadResult read = read_at(s, s.source, record_offset(s, n), std::span(record_).first(size), message::kRecordUnreadable);
+  if (!read.ok()) record_[0] = kTextEnd;
+  return read;
 }
 
 Status CardFiles::write_fixed_record(int f, std::int32_t n) {

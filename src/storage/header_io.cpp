@@ -51,6 +51,7 @@ Status CardFiles::write_header(char mode, int f, std::span<std::uint8_t> buffer)
   if (!valid_slot(f) || buffer.size() < header::kWriteScratch || (mode != 'S' && mode != 'M' && mode != 'B'))
     return Status(Failure::kWrite, message::kSourceHeaderNotStored);
   FileSlot& s = slot(f);
+  forget_read_ahead();
   encode_common_header(s, buffer);
   s.set_block_geometry(s.file_type);
   if (mode == 'S' || mode == 'B') {

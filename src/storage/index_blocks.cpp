@@ -59,15 +59,14 @@ ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::st
     return whole;
   }
   s.cached_block = -1;
-  if (s.index.seek(block * b) < 0) return {file_failure(s, s.index, Failure::kSeek, text)};
-  const std::int64_t got = s.index.read(buffer);
-  if (got < 0) return {file_failure(s, s.index, Failure::kRead, text)};
-  if (got == b) s.cached_block = block;
-  return ReadResult::of_length(static_cast<std::size_t>(got));
+  ReadResult read = read_at(s, s.index, block * b, buffer, text);
+  if (read.ok() && read.length == static_cast<std::size_t>(b)) s.cached_block = block;
+  return read;
 }
 
 Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   FileSlot& s = slot(f);
+  forget_read_ahead();
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   if (n < 0) return Status(Failure::kNoRecord, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
@@ -85,6 +84,7 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
 
 BlockAppend CardFiles::append_block(int f, std::string_view text) {
   FileSlot& s = slot(f);
+  forget_read_ahead();
   if (!s.index.is_open()) return {Status(Failure::kNoIndex, text, std::string(s.name()))};
   const std::int64_t b = s.block_size;
   std::int64_t size = s.index.size();

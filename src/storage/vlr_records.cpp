@@ -35,13 +35,9 @@ ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   // A damaged length never makes a read larger than a record.
   const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(stored), kMaxTextLength);
   std::fill_n(record_.begin(), length + 1, std::uint8_t{0});
-  if (s.source.seek(offset) < 0) return {file_failure(s, s.source, Failure::kSeek, message::kRecordUnreadable)};
-  const std::int64_t got = s.source.read(std::span(record_).first(length));
-  if (got < 0) {
-    record_[0] = kTextEnd;
-    return {file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable)};
-  }
-  return ReadResult::of_length(static_cast<std::size_t>(got));
+  ReadResult read = read_at(s, s.source, offset, std::span(record_).first(length), message::kRecordUnreadable);
+  if (!read.ok()) record_[0] = kTextEnd;
+  return read;
 }
 
 Status CardFiles::write_vlr_record(int f, std::int32_t n) {
