@@ -14,6 +14,7 @@
 #include "files/card_file.h"
 #include "storage/card_files.h"
 #include "storage/record_text.h"
+#include "storage/source_header_format.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class ExampleWriter {
     slot.file_type = sample.type;
     slot.record_size = sample.record_size;
     slot.number_of_fields = static_cast<int>(sample.field_names.size());
-    slot.left_margin = sample.field_names.empty() ? 0 : 9;
+    slot.left_margin = sample.field_names.empty() ? 0 : storage::header::kFieldsLeftMargin;
     slot.right_margin = 77;
     for (std::size_t k = 0; k < sample.field_names.size(); ++k)
       sample.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);

@@ -11,6 +11,7 @@
 #include "files/card_file.h"
 #include "files/file_commands.h"
 #include "files/show_failure.h"
+#include "storage/source_header_format.h"
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
 
@@ -35,8 +36,8 @@ struct FormItem {
 constexpr std::array<FormItem, kFormItems> kForm{{
     {"Maximum Characters Per Record: (32 - 4800)", 32, 4800},
     {"Number of fields: (0 - 15)", 0, 15},
-    {"Left margin: (1 - 70)", 1, 70},
-    {"Right margin: (10 - 78)", 10, 78},
+    {"Left margin: (1 - 70)", header::kLowestTypedLeftMargin, header::kHighestTypedLeftMargin},
+    {"Right margin: (10 - 78)", header::kLowestTypedRightMargin, header::kHighestTypedRightMargin},
     {"Index Density (1, 2, 3, 4, or 5)", 1, 5},
 }};
 constexpr std::string_view kMinimumPrompt = "Minimum Characters Per Record: (32 - 4800)";
@@ -166,7 +167,7 @@ int FileCommands::build_form(int s, int template_file, int type) {
 
     slot.record_size = value[0];
     slot.number_of_fields = value[1];
-    slot.left_margin = value[1] > 0 ? 9 : value[2] - 1;
+    slot.left_margin = value[1] > 0 ? header::kFieldsLeftMargin : value[2] - 1;
     slot.right_margin = value[3] - 1;
     slot.set_strings_per_record(1 << (value[4] - 1));
     if (slot.number_of_fields == 0 || field_name_screen(s) == 1) return 1;

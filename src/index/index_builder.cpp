@@ -28,7 +28,7 @@ Status index_vlr_records(storage::CardFiles& files, int s, const Progress& progr
     ReadResult read = files.read_vlr_sequential(s, position);
     if (!read.ok()) return std::move(read.status);
     if (read.end_of_file) break;
-    const int p = n % slot.records_per_block;
+    const int p = slot.position_of(n);
     if (progress) progress(n);
     std::int32_t number = n;
     if (ReadResult block = files.read_index_block(s, number, 'A'); !block.ok()) return std::move(block.status);

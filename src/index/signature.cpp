@@ -104,7 +104,7 @@ storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n
   storage::FileSlot& s = files.slot(f);
   if (!s.indexed()) return {};
   if (n < 0) return Status(Failure::kNoRecord, message::kIndexBlockNotStored, std::string(s.name()));
-  const int first_column = (n % s.records_per_block) * s.strings_per_record;
+  const int first_column = s.position_of(n) * s.strings_per_record;
   storage::ReadResult block = files.read_index_block(f, n, 'A');
   if (!block.ok()) return std::move(block.status);
   if (block.length < static_cast<std::size_t>(s.block_size))

@@ -106,6 +106,9 @@ struct FileSlot {
   std::span<std::uint8_t, index_format::kSignatureAreaSize> signature_bytes() {
     return std::span(block).subspan(signature_area).first<index_format::kSignatureAreaSize>();
   }
+  // The index block and the position in it of record n.
+  std::int32_t block_of(std::int32_t n) const { return index_format::block_of(n, records_per_block); }
+  int position_of(std::int32_t n) const { return index_format::position_in_block(n, records_per_block); }
   std::int32_t place_offset(int position) const;
   std::int32_t place_length(int position) const;
   void set_place(int position, std::int32_t offset, std::int32_t length);

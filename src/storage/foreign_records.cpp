@@ -27,14 +27,14 @@ ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
     // A foreign file's index is read as blocks of 16 positions of 608 bytes;
     // only the offset table is needed.
     std::array<std::uint8_t, index_format::kForeignOffsetTableSize> offsets{};
-    const std::int64_t block = n / index_format::kForeignRecordsPerBlock + 1;
+    const std::int64_t block = index_format::block_of(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock);
     if (s.index.seek(block * static_cast<std::int64_t>(index_format::kForeignBlockSize)) < 0)
       return nothing(file_failure(s, s.index, Failure::kSeek, message::kRecordUnreadable));
     const std::int64_t got = s.index.read(offsets);
     if (got < 0) return nothing(file_failure(s, s.index, Failure::kRead, message::kRecordUnreadable));
     const std::int32_t offset =
         got == static_cast<std::int64_t>(offsets.size())
-            ? decode_fixed32(offsets, index_format::kOffsetEntrySize * static_cast<std::size_t>(n % index_format::kForeignRecordsPerBlock))
+            ? decode_fixed32(offsets, index_format::kOffsetEntrySize * static_cast<std::size_t>(index_format::position_in_block(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock)))
             : index_format::kNoRecord;
     if (offset < 0)  // no record at this position
       return nothing(Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name())));

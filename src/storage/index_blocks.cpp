@@ -38,7 +38,7 @@ ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::st
   if (mode == 'M') {
     block = number;
   } else {
-    block = number / s.records_per_block + 1;
+    block = s.block_of(number);
     if (block == s.cached_block) return whole;
   }
   if (mode == 'A') {
@@ -70,7 +70,7 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   if (n < 0) return Status(Failure::kNoRecord, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
-  const std::int32_t block = n / s.records_per_block + 1;
+  const std::int32_t block = s.block_of(n);
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   if (Status written = write_at(s, s.index, block * b, buffer, text); !written.ok()) {
     s.cached_block = -1;

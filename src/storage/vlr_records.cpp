@@ -27,7 +27,7 @@ ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
     const Failure kind = block.length == 0 ? Failure::kNoRecord : Failure::kDamaged;
     return {Status(kind, message::kRecordUnreadable, std::string(s.name()))};
   }
-  const int p = n % s.records_per_block;
+  const int p = s.position_of(n);
   const std::int32_t offset = s.place_offset(p);
   const std::int32_t stored = s.place_length(p);
   if (offset < 0 || stored < 0)  // no record here: the buffer stays as it was
@@ -50,7 +50,7 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   if (!block.ok()) return block.status;
   if (block.length < static_cast<std::size_t>(s.block_size)) return not_saved(Failure::kDamaged);
   n = number;
-  int p = n % s.records_per_block;
+  int p = s.position_of(n);
   // A new record takes the first free position after the last used one.
   if (s.place_offset(p) < 0)
     while (p > 0 && s.place_offset(p - 1) < 0) --p;
