@@ -125,6 +125,8 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   if (!path.empty() && fs.open_path(path).is_open()) return named_failure(Failure::kOpen, message::kFilePresent, name);
   console::File file = path.empty() ? console::File{} : fs.create_path(path);
   if (!file.is_open()) return named_failure(Failure::kOpen, message::kCreationFailed, name, file.error());
+  // Held as an open card file is, so that no other program writes it meanwhile.
+  if (!file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
   slot.cached_block = -1;
   slot.memory_first = slot.memory_last = 0;
