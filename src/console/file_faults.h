@@ -17,8 +17,7 @@ struct FileFaults {
   std::int64_t write_error_at = -1;  // a write stops short at this offset (EIO)
   std::int64_t space_left = -1;      // bytes that may still be written; then ENOSPC
   bool fail_sync = false;            // sync fails (EIO)
-
-  bool any() const { return read_error_at >= 0 || write_error_at >= 0 || space_left >= 0 || fail_sync; }
+  bool refuse_create = false;        // the file cannot be created (EACCES)
 };
 
 // The faults of each file by name: a file whose own name (the last path

@@ -392,7 +392,14 @@ File FileSystem::create(std::string_view typed) const {
 
 File FileSystem::open_path(const std::string& path) const { return with_faults(File::open(path), path); }
 
-File FileSystem::create_path(const std::string& path) const { return with_faults(File::create(path), path); }
+File FileSystem::create_path(const std::string& path) const {
+  if (faults_)
+    if (const auto faults = faults_->match(path); faults && faults->refuse_create) {
+      errno = EACCES;
+      return File::open("");
+    }
+  return with_faults(File::create(path), path);
+}
 
 File FileSystem::with_faults(File file, const std::string& path) const {
   if (faults_ && file.is_open())

@@ -92,16 +92,19 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
     slot.set_strings_per_record(strings_per_record);
     const std::string new_path = path + std::string(kNewIndexSuffix);
     built = build_into(commands, s, new_path);
-    if (built.ok() && std::rename(new_path.c_str(), path.c_str()) != 0)
+    const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
+    // A directory that takes no new file: the index is built in its place.
+    if (!beside) built = build_into(commands, s, path);
+    if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
       built = Status(Failure::kWrite, message::kIndexNotCreated, name.name, errno);
     if (!built.ok()) {
-      std::remove(new_path.c_str());
       slot.index = File{};
       restore(slot, old);
-      if (old.index_status == 'S') {
-        slot.index = commands.file_system().open_path(path);
-        if (!slot.index.is_open()) slot.index_status = 'N';
+      if (beside) {
+        std::remove(new_path.c_str());
+        if (old.index_status == 'S') slot.index = commands.file_system().open_path(path);
       }
+      if (!slot.index.is_open()) slot.index_status = 'N';
       (void)files.recount_records(s);
     }
   }

@@ -92,6 +92,14 @@ TEST_F(FaultsTest, AnIndexBuildThatFailsHalfWayLeavesTheIndexItHad) {
   EXPECT_EQ(opened_afresh(), before);
 }
 
+TEST_F(FaultsTest, WhereNoNewFileCanBeMadeTheIndexIsBuiltInItsPlace) {
+  make({}, 40);
+  faults("CARDS.MAP~").refuse_create = true;
+  run_with_faults("FI" "2");
+  EXPECT_EQ(static_cast<unsigned char>(map().at(28)), 2) << "built at the new density";
+  EXPECT_EQ(opened_afresh(), " 1   CARDS.FYL          Fylo      Sig      512          0             40");
+}
+
 TEST_F(FaultsTest, ARecordSaveThatRunsOutOfSpaceLeavesTheFilesAsTheyWere) {
   CardForm vlr;
   vlr.vlr = true;
