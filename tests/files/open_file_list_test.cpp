@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "console/console.h"
 #include "console/virtual_platform.h"
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
@@ -13,9 +14,27 @@ namespace {
 
 using namespace fylo::storage;
 
+// A platform that notes rows 23 and 24 at every key wait, so that a test can
+// see a message even after it has been cleared away.
+class RecordingPlatform : public console::VirtualPlatform {
+ public:
+  int read_key(const console::ScreenBuffer& screen) override {
+    shown.push_back(trimmed(screen.row_text(23)) + "|" + trimmed(screen.row_text(24)));
+    return VirtualPlatform::read_key(screen);
+  }
+  std::vector<std::string> shown;
+
+ private:
+  static std::string trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+  }
+};
+
+
 class OpenFileListTest : public storage::testing::StorageTest {
  protected:
-  storage::testing::RecordingPlatform platform;
+  RecordingPlatform platform;
   console::Console con{platform};
 
   void fill(int f, std::string_view name, int type, char index_status, int record_size, int fields,

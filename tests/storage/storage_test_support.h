@@ -1,7 +1,5 @@
 // Fixtures for the storage tests: a temporary directory, files made byte by
-// byte, a virtual console that remembers what the message rows showed at
-// every key wait (for the commands above storage), and slots filled the way
-// Files Open fills them.
+// byte, and slots filled the way Files Open fills them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -20,9 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "console/file_system.h"
-#include "console/virtual_platform.h"
 #include "storage/card_files.h"
 #include "storage/source_header_format.h"
 #include "support/temp_dir.h"
@@ -164,23 +160,6 @@ inline Bytes make_place_block(int records_per_block, const std::vector<std::pair
   }
   return b;
 }
-
-// A platform that notes rows 23 and 24 at every key wait, so that a test can
-// see a message even after it has been cleared away.
-class RecordingPlatform : public console::VirtualPlatform {
- public:
-  int read_key(const console::ScreenBuffer& screen) override {
-    shown.push_back(trimmed(screen.row_text(23)) + "|" + trimmed(screen.row_text(24)));
-    return VirtualPlatform::read_key(screen);
-  }
-  std::vector<std::string> shown;
-
- private:
-  static std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-};
 
 class StorageTest : public ::testing::Test {
  protected:
