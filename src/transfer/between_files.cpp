@@ -4,8 +4,8 @@
 #include "console/messages.h"
 #include "editor/record_prompts.h"
 #include "storage/field_order.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
 #include "transfer/record_io.h"
 #include "transfer/record_range.h"
 #include "transfer/sort_question.h"
@@ -31,15 +31,15 @@ class Transfer {
         copy_ranges();
     }
     show_wait(con_, 0);
-    editor::refresh_record_count(files_, t_);
-    storage::show_open_files(files_);
+    editor::refresh_record_count(con_, files_, t_);
+    files::show_open_files(con_, files_);
   }
 
  private:
   void start_screen() {
     clear_message_area(con_);
-    editor::refresh_record_count(files_, t_);
-    storage::show_open_files(files_);
+    editor::refresh_record_count(con_, files_, t_);
+    files::show_open_files(con_, files_);
   }
 
   void copy_ranges() {
@@ -50,7 +50,7 @@ class Transfer {
       if (!ask_ranges(range, start)) return;
       SortFields fields;
       const int sort = ask_sort_fields(con_, files_, s_, range.from, range.to, fields);
-      if (sort == storage::kEscape) continue;
+      if (sort == files::kEscape) continue;
       show_wait(con_, 1);
       clear_to_end_of_line(con_, kPromptRow, 0);
       d_ = start;
@@ -66,18 +66,18 @@ class Transfer {
     for (;;) {
       clear_message_area(con_);
       if (ask_source_range(con_, files_, s_, "From ", mode_ == kMove ? " Move: " : " Copy: ", range) ==
-          storage::kEscape)
+          files::kEscape)
         return false;
       con_.print(" To ");
-      storage::print_file_name(files_, t_);
+      files::print_file_name(con_, files_, t_);
       if (foreign_destination_) return true;
       con_.print(" at  ");
       int row = 0, column = 0;
       con_.get_cursor(row, column);
-      editor::show_record_count(files_, kPromptRow, 0, t_);
+      editor::show_record_count(con_, files_, kPromptRow, 0, t_);
       con_.set_cursor(row, column);
       RecordRange destination;
-      if (ask_record_range(con_, files_, range_kind::kDestination, t_, destination) == storage::kEscape) continue;
+      if (ask_record_range(con_, files_, range_kind::kDestination, t_, destination) == files::kEscape) continue;
       start = destination.from;
       return true;
     }

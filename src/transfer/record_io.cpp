@@ -3,32 +3,29 @@
 
 #include <algorithm>
 
-#include "console/messages.h"
-#include "console/prompts.h"
-#include "editor/save_record.h"
+#include "files/card_file.h"
+#include "files/show_failure.h"
 #include "storage/record_text.h"
 
 namespace fylo::transfer {
-namespace {
-
-constexpr std::string_view kRecordUnreadable = "ERROR reading record!  ";
-
-void report(console::Console& con, std::string_view text) {
-  console::show_message(con, text);
-  console::wait_for_enter(con);
-  console::clear_message_area(con);
-}
-
-}  // namespace
 
 bool read_source_record(console::Console& con, storage::CardFiles& files, int f, std::int32_t r) {
-  if (files.read_record(f, r) >= 0) return true;
-  report(con, kRecordUnreadable);
+  const storage::ReadResult read = files.read_record(f, r);
+  if (read.ok()) return true;
+  // A number without a record (a VLR place never filled) is an empty record.
+  if (read.status.kind() == storage::Failure::kNoRecord) {
+    files.record_buffer()[0] = storage::kTextEnd;
+    return true;
+  }
+  files::show_failure(con, read.status);
   return false;
 }
 
-bool store_copy(console::Console&, storage::CardFiles& files, int f, std::int32_t n) {
-  return editor::save_record(files, f, n) == editor::SaveResult::kSaved;
+bool store_copy(console::Console& con, storage::CardFiles& files, int f, std::int32_t n) {
+  const files::StoreResult stored = files::store_record(files, f, n);
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con, *step);
+  return stored.complete();
 }
 
 void clear_record_buffer(storage::CardFiles& files, int f) {
@@ -50,14 +47,14 @@ bool ForeignSource::read_next(console::Console& con) {
   // the one before ended.
   const std::int32_t from = next_ == 0 ? (slot.indexed() ? 1 : slot.data_start) : -1;
   ++next_;
-  files_.end_of_file_flag = 'N';
-  if (files_.read_record(f_, from) < 0) {
+  const storage::ReadResult read = files_.read_record(f_, from);
+  if (!read.ok()) {
     ended_ = true;
     // A read past an index's last record is the end, not a failure.
-    if (files_.end_of_file_flag != 'Y') report(con, kRecordUnreadable);
+    if (read.status.kind() != storage::Failure::kNoRecord) files::show_failure(con, read.status);
     return false;
   }
-  if (files_.end_of_file_flag != 'Y') return true;
+  if (!read.end_of_file) return true;
   ended_ = true;
   return !storage::nothing_but_line_ends(files_.record_buffer());
 }

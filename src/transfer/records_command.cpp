@@ -6,8 +6,8 @@
 
 #include "console/menu_bar.h"
 #include "console/messages.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
 #include "transfer/between_files.h"
 #include "transfer/transfer_screen.h"
 #include "transfer/within_file.h"
@@ -42,7 +42,7 @@ int head_line(Console& con, storage::CardFiles& files, std::string_view before, 
   clear_to_end_of_line(con, kMessageRow, 0);
   con.set_cursor(kMessageRow, 0);
   con.print(before);
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   con.print(after);
   return cursor_column(con);
 }
@@ -71,7 +71,7 @@ void within_file(Console& con, storage::CardFiles& files, int f) {
 void between_files(Console& con, storage::CardFiles& files, int s, int t) {
   for (;;) {
     head_line(con, files, "From ", s, "  to ");
-    storage::print_file_name(files, t);
+    files::print_file_name(con, files, t);
     con.print(" ");
     const int choice = menu_bar(con, kBetweenMenu, 0, kMessageRow, cursor_column(con) + kMenuGap);
     if (choice == key::kEsc) return;
@@ -86,16 +86,16 @@ void between_files(Console& con, storage::CardFiles& files, int s, int t) {
 
 // Asks for a file number on row 24 after text; 27 for Esc.
 int ask_file_number(Console& con, storage::CardFiles& files, std::string_view text) {
-  storage::show_open_files(files);
+  files::show_open_files(con, files);
   con.set_cursor(kPromptRow, 0);
   con.print(text);
-  return storage::pick_open_file(files, false);
+  return files::pick_open_file(con, files, false);
 }
 
 }  // namespace
 
 void transfer_records(Console& con, storage::CardFiles& files) {
-  const int only = storage::only_open_file(files);
+  const int only = files::only_open_file(files);
   if (only == 0) {
     report_no_file_open(con);
     return;
@@ -108,13 +108,13 @@ void transfer_records(Console& con, storage::CardFiles& files) {
   for (;;) {
     show_message(con, "Move/Copy/Erase ");
     const int s = ask_file_number(con, files, "Enter number of source file: ");
-    if (s == storage::kEscape) break;
+    if (s == files::kEscape) break;
     con.set_cursor(kMessageRow, kSourceNameColumn);
     con.print("Source file: ");
-    storage::print_file_name(files, s);
+    files::print_file_name(con, files, s);
     con.print("        ");
     const int t = ask_file_number(con, files, "Enter number of destination file: ");
-    if (t == storage::kEscape) continue;
+    if (t == files::kEscape) continue;
     if (s == t)
       within_file(con, files, s);
     else

@@ -4,7 +4,7 @@
 #include "console/messages.h"
 #include "console/prompts.h"
 #include "editor/record_prompts.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
 
 namespace fylo::transfer {
 
@@ -24,10 +24,10 @@ bool numbered_records(console::Console& con, const storage::FileSlot& slot) {
 
 int ask_source_range(console::Console& con, storage::CardFiles& files, int f, std::string_view before,
                      std::string_view after, RecordRange& range) {
-  editor::show_record_count(files, console::kPromptRow, 0, f);
+  editor::show_record_count(con, files, console::kPromptRow, 0, f);
   con.set_cursor(console::kMessageRow, 0);
   con.print(before);
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   con.print(after);
   return ask_record_range(con, files, range_kind::kSource, f, range);
 }

@@ -3,8 +3,8 @@
 
 #include "console/messages.h"
 #include "editor/record_prompts.h"
-#include "storage/open_file_list.h"
-#include "storage/file_selection.h"
+#include "files/open_file_list.h"
+#include "files/file_selection.h"
 #include "transfer/record_io.h"
 #include "transfer/transfer_screen.h"
 
@@ -39,38 +39,38 @@ bool copy_backwards(RecordRange source, std::int32_t destination) {
 
 void erase_records(Console& con, storage::CardFiles& files, int f) {
   show_message(con, "In file ");
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   con.print(" erase records: ");
   RecordRange range;
-  if (ask_record_range(con, files, range_kind::kSource, f, range) == storage::kEscape) return;
+  if (ask_record_range(con, files, range_kind::kSource, f, range) == files::kEscape) return;
   clear_to_end_of_line(con, kPromptRow, 0);
   for (std::int64_t r = range.from; r <= range.to; ++r) {
     show_progress(con, kErase, static_cast<std::int32_t>(r), 0);
     if (!store_empty(con, files, f, static_cast<std::int32_t>(r))) break;
   }
-  editor::refresh_record_count(files, f);
+  editor::refresh_record_count(con, files, f);
 }
 
 void copy_within_file(Console& con, storage::CardFiles& files, int mode, int f) {
   for (;;) {
     clear_message_area(con);
-    editor::refresh_record_count(files, f);
-    storage::show_open_files(files);
+    editor::refresh_record_count(con, files, f);
+    files::show_open_files(con, files);
     clear_message_area(con);
     RecordRange range;
     if (ask_source_range(con, files, f, "Within file ", mode == kMove ? " move records: " : " Copy records: ",
-                         range) == storage::kEscape)
+                         range) == files::kEscape)
       break;
     con.print(" To ");
     RecordRange destination;
-    if (ask_record_range(con, files, range_kind::kDestination, f, destination) == storage::kEscape) continue;
+    if (ask_record_range(con, files, range_kind::kDestination, f, destination) == files::kEscape) continue;
     show_wait(con, 1);
     clear_to_end_of_line(con, kPromptRow, 0);
     copy_range(con, files, mode, f, range, destination.from);
     show_wait(con, 0);
   }
   show_wait(con, 0);
-  editor::refresh_record_count(files, f);
+  editor::refresh_record_count(con, files, f);
 }
 
 }  // namespace fylo::transfer
