@@ -154,6 +154,11 @@ TEST_F(TransferScenario, TheFilesAreAskedForAndBetweenTwoFilesOnlyCopyAndMoveAre
   EXPECT_EQ(s.text(24), "Enter number of source file: 1") << "Esc at the destination asks the source again";
   s.run(opened() + "FR" "12" + Esc);
   EXPECT_EQ(s.text(24), "Enter number of source file: 1") << "Esc at the menu asks the files again";
+  s.run(opened() + "FR" "12" "C" "1\r" "2\r" + Esc);
+  EXPECT_EQ(s.text(23), "From A.FYL Copy: 1") << "Esc at the destination asks the range again";
+  s.run(opened() + "FR" "12" "C" "1\r" "2\r" "\r" + Esc);
+  EXPECT_EQ(s.text(23), "From A.FYL Copy: 1") << "Esc at the sort question starts the copy again";
+  EXPECT_EQ(records(2), std::vector<std::string>{});
 }
 
 TEST_F(TransferScenario, MovingBetweenFilesEmptiesTheSourceRecordsAndIndexesBoth) {
