@@ -257,10 +257,11 @@ class FileList {
     if (answer == 'N') return;
     const std::string path = path_of(*entry);
     if (open_in_fylo(path)) {
-      write_text(con_, kPromptRow, 0, con_.colors.attr_reverse, kColumns - 1,
-                 "File currently open!  It must first be Closed.");
+      const int end = write_text(con_, kPromptRow, 0, con_.colors.attr_reverse, kColumns - 1,
+                                 "File currently open!  It must first be Closed.");
       con_.beep();
-      wait_for_enter_at(con_, kPromptRow, 22, con_.colors.attr_reverse);
+      // After the whole message: from column 22 the wait would hide its second half.
+      wait_for_enter_at(con_, kPromptRow, end + 2, con_.colors.attr_reverse);
       return;
     }
     con_.set_cursor(kFirstRow, 0);
