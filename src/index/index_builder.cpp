@@ -58,10 +58,11 @@ int build_index(storage::CardFiles& files, storage::FileCommands& commands, int 
   Console& con = files.console();
   storage::FileSlot& slot = files.slot(s);
   // The slot's own name decides whether it may have an index, not whatever
-  // name was typed last at Files Open.
+  // name was typed last at Files Open; the index goes beside the source file
+  // even when the current directory has changed since it was opened.
   storage::NameBuffer& name = commands.name_buffer();
-  name.name = std::string(slot.name());
-  name.kind = storage::extension_kind(name.name);
+  name.kind = storage::extension_kind(slot.name());
+  name.name = slot.source_path;
 
   slot.index = File{};
   slot.index_status = 'N';

@@ -114,6 +114,7 @@ int FileCommands::open_source_file(int f, bool lock) {
     return kLocked;
   }
   slot.source = std::move(file);
+  slot.source_path = path;
   return 1;
 }
 

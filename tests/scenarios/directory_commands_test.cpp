@@ -47,6 +47,16 @@ TEST(DirectoryCommands, MakeThenChangeThenOpenFindsAndBuildsFilesThere) {
   EXPECT_EQ(t.text(24), "Change current directory");
 }
 
+TEST(DirectoryCommands, AFileOpenedBeforeAChangeIsIndexedBesideItself) {
+  Scenario s;
+  s.dir().write("CARDS.FYL", card_file("CARDS", CardForm{}, {"alpha beta", "gamma"}));
+  fs::create_directory(s.dir() / "sub");
+  s.run(kPastTitle + "FO" "cards\r" + Esc + "DC" + typed(s.dir() / "sub") + "\r" "I" "1");
+  EXPECT_EQ(s.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0              2");
+  EXPECT_EQ(s.dir().read("CARDS.MAP").size(), 1024u) << "the header block and one block of signatures";
+  EXPECT_FALSE(fs::exists(s.dir() / "sub/CARDS.MAP"));
+}
+
 TEST(DirectoryCommands, TheChosenCommandAsksForThePath) {
   Scenario s;
   s.run(kDirectory + Right);
