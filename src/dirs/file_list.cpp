@@ -115,8 +115,10 @@ class FileList {
     for (std::size_t cell = 0; cell < cells && next_ < listing_.entries.size(); ++cell, ++next_) {
       page_[cell] = static_cast<int>(next_);
       const int row = static_cast<int>(cell) / kind_.columns;
-      con_.set_cursor(kFirstRow + row, cell_column(static_cast<int>(cell)));
-      con_.print(cell_text(listing_.entries[next_], kind_));
+      // Written as cells, not printed: a Linux name may hold a line feed or
+      // a backspace, which must show as characters, not move the cursor.
+      write_cells_of(kFirstRow + row, cell_column(static_cast<int>(cell)),
+                     cell_text(listing_.entries[next_], kind_), con_.colors.attr_text);
       rows_ = row + 1;
     }
     if (page_.back() != kNoEntry && next_ < listing_.entries.size()) {
@@ -128,6 +130,11 @@ class FileList {
       for (int row = kFirstRow; row <= kLineLastRow; ++row)
         write_text(con_, row, kLineColumn, con_.colors.attr_normal, kLineColumn, kVerticalLine);
     bar_row_ = bar_column_ = 0;
+  }
+
+  // Text at (row, column), no further; returns the column after it.
+  int write_cells_of(int row, int column, std::string_view text, std::uint8_t attr) {
+    return write_text(con_, row, column, attr, column + static_cast<int>(text.size()) - 1, text);
   }
 
   int cell_column(int cell) const { return (cell % kind_.columns) * kind_.cell_width; }
@@ -248,10 +255,9 @@ class FileList {
       return;
     }
     clear_message_area(con_);
-    con_.set_cursor(kMessageRow, 0);
-    con_.print("Erase: ");
-    con_.print(fit_name(utf8_to_cp437(entry->name), kEraseNameRoom));
-    con_.print(" (y/n) ");
+    const std::string question =
+        "Erase: " + fit_name(utf8_to_cp437(entry->name), kEraseNameRoom) + " (y/n) ";
+    con_.set_cursor(kMessageRow, write_cells_of(kMessageRow, 0, question, con_.colors.attr_normal));
     const int answer = ask_yes_no(con_);
     con_.put_char(static_cast<std::uint8_t>(answer));
     if (answer == 'N') return;

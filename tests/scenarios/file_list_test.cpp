@@ -231,6 +231,24 @@ TEST(FileList, AnOpenFileIsNotErasedByAnyOfItsNames) {
   EXPECT_FALSE(fs::exists(s.dir() / "CARD")) << "a name that begins an open file's name is no open file";
 }
 
+TEST(FileList, TheIndexFileOfAnOpenFileIsOpenToo) {
+  Scenario s;
+  s.run(kPastTitle + "FO" + build_keys("cards", CardForm{}) + Esc + "L" "*.map\r" "Ey");
+  EXPECT_EQ(s.text(24), "File currently open!  It must first be Closed.  Press <Enter> to continue");
+  EXPECT_TRUE(fs::exists(s.dir() / "CARDS.MAP"));
+}
+
+TEST(FileList, ControlCharactersInANameShowAsCharacters) {
+  Scenario s;
+  s.dir().write("a\nb\bc.fyl", card());
+  s.run(kList + "\r" "E");
+  EXPECT_EQ(s.text(9), "a\nb\bc.fyl");
+  EXPECT_EQ(s.text(10), "");
+  EXPECT_EQ(s.text(23), "Erase: a\nb\bc.fyl (y/n)");
+  s.run(kList + "\r" "Ey");
+  EXPECT_FALSE(fs::exists(s.dir() / "a\nb\bc.fyl"));
+}
+
 TEST(FileList, OnlyRegularFilesAreErased) {
   Scenario s;
   fs::create_directory(s.dir() / "OLD");
