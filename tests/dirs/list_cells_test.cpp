@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
+#include "support/local_time.h"
 
 namespace fylo::dirs {
 namespace {
@@ -53,14 +53,7 @@ TEST(ListCells, NamesThatDoNotFitAreCutWithAMark) {
 }
 
 TEST(ListCells, TheExtendedCellHoldsSizeDateAndTime) {
-  std::tm when{};
-  when.tm_year = 2024 - 1900;
-  when.tm_mon = 2;
-  when.tm_mday = 7;
-  when.tm_hour = 9;
-  when.tm_min = 5;
-  when.tm_isdst = -1;
-  const std::int64_t modified = std::mktime(&when);
+  const std::int64_t modified = testing::local_time(2024, 3, 7, 9, 5);
   using console::FileKind;
   EXPECT_EQ(cell_text(entry("CARDS.FYL", FileKind::kRegular, 1792, modified), kExtendedList),
             "CARDS.FYL       1792  03-07-2024 09:05");

@@ -3,10 +3,9 @@
 // changed into.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 
-#include "search_scenario.h"
+#include "dirs_scenario.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -17,13 +16,6 @@ namespace fs = std::filesystem;
 
 const std::string kDirectory = kPastTitle + "FD";
 const std::string kError = "Error in directory command.     Press <Enter> to continue";
-
-// A Linux path as a PC user types it: the drive C: and backslashes.
-std::string typed(const std::string& path) {
-  std::string t = "c:" + path;
-  std::replace(t.begin(), t.end(), '/', '\\');
-  return t;
-}
 
 TEST(DirectoryCommands, MakeThenChangeThenOpenFindsAndBuildsFilesThere) {
   Scenario s;

@@ -5,12 +5,11 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <ctime>
 #include <filesystem>
 
-#include "search_scenario.h"
+#include "dirs_scenario.h"
+#include "support/local_time.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -22,18 +21,6 @@ namespace fs = std::filesystem;
 const std::string kList = kPastTitle + "FL";
 const std::string kBarPrompt = "Position cursor bar: Press O to open a file; E to erase a file";
 const std::string kCut = "\xAF";
-
-// One card file's bytes, made once: a record in a fixed-length file.
-const std::string& card() {
-  static const std::string bytes = card_file("CARD", CardForm{}, {"one"});
-  return bytes;
-}
-
-std::string typed(const std::string& path) {
-  std::string t = "c:" + path;
-  std::replace(t.begin(), t.end(), '/', '\\');
-  return t;
-}
 
 std::uint8_t attribute(Scenario& s, int row, int column) {
   return s.screen().at(row, column).attr;
@@ -82,14 +69,8 @@ TEST(FileList, TheExtendedListShowsSizesDatesAndDirectories) {
   Scenario s;
   s.dir().write("CARDS.FYL", std::string(1792, 'x'));
   fs::create_directory(s.dir() / "OLD");
-  std::tm when{};
-  when.tm_year = 2023 - 1900;
-  when.tm_mon = 10;
-  when.tm_mday = 4;
-  when.tm_hour = 17;
-  when.tm_min = 30;
-  when.tm_isdst = -1;
-  const timeval times[2] = {{std::mktime(&when), 0}, {std::mktime(&when), 0}};
+  const std::time_t when = local_time(2023, 11, 4, 17, 30);
+  const timeval times[2] = {{when, 0}, {when, 0}};
   ASSERT_EQ(::utimes((s.dir() / "CARDS.FYL").c_str(), times), 0);
   ASSERT_EQ(::utimes((s.dir() / "OLD").c_str(), times), 0);
   s.run(kList + "*.*" + F10);
