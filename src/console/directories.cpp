@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "console/case_fold.h"
 #include "console/file_pattern.h"
 #include "console/file_system.h"
 
@@ -37,7 +38,7 @@ bool within(const std::string& path, const std::string& dir) {
 // bytes where they differ only in case.
 bool less_by_name(const DirectoryEntry& a, const DirectoryEntry& b) {
   const auto folded = [](std::string name) {
-    for (char& c : name) c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c;
+    for (char& c : name) c = static_cast<char>(ascii_upper(static_cast<unsigned char>(c)));
     return name;
   };
   return std::pair(folded(a.name), std::string_view(a.name)) <

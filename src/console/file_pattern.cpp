@@ -1,10 +1,12 @@
 // The wildcard matcher of the file list and the split of a typed pattern.
 #include "console/file_pattern.h"
 
+#include "console/case_fold.h"
+
 namespace fylo::console {
 namespace {
 
-char fold(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
+int fold(char c) { return ascii_upper(static_cast<unsigned char>(c)); }
 
 // Glob match with "*" and "?"; the last "*" seen is the one to stretch, which
 // is enough for a pattern without classes and takes linear time per "*".

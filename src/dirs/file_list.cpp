@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "console/case_fold.h"
 #include "console/cp437.h"
 #include "console/file_pattern.h"
 #include "console/input_field.h"
@@ -33,12 +34,11 @@ constexpr std::string_view kVerticalLine = "\xB3";
 constexpr std::size_t kEraseNameRoom = 65;  // what row 23 leaves beside the question
 constexpr int kNoEntry = -1;
 
-int upper(int k) { return k >= 'a' && k <= 'z' ? k - 32 : k; }
-
-std::string ascii_upper(std::string_view text) {
-  std::string upper_cased(text);
-  for (char& c : upper_cased) c = static_cast<char>(upper(static_cast<unsigned char>(c)));
-  return upper_cased;
+// Only ASCII: the other bytes of a name on disk are UTF-8, not code page 437.
+std::string upper_cased(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = static_cast<char>(ascii_upper(static_cast<unsigned char>(c)));
+  return upper;
 }
 
 class FileList {
@@ -165,7 +165,7 @@ class FileList {
   int read_bar_key() {
     for (;;) {
       con_.hide_cursor();
-      const int k = upper(con_.get_key());
+      const int k = ascii_upper(con_.get_key());
       if (k == 'O' || k == 'E' || k == key::kEsc) return k;
       if (k != 0) continue;  // Enter and the other keys do nothing here
       const int scan = con_.get_key();
@@ -208,7 +208,7 @@ class FileList {
   // pattern's directory) when that finds this very file, else its full path.
   std::string name_to_open(const DirectoryEntry& entry) const {
     const std::string path = path_of(entry);
-    std::string typed = ascii_upper(typed_directory_ + entry.name);
+    std::string typed = upper_cased(typed_directory_ + entry.name);
     return fs_.resolve(typed) == path ? typed : path;
   }
 
@@ -232,7 +232,7 @@ class FileList {
     buffer.name = name_to_open(*entry);
     // The listed name, not the one typed last at Files Open, decides whether
     // the file has an index and field definitions.
-    buffer.kind = storage::extension_kind(ascii_upper(buffer.name));
+    buffer.kind = storage::extension_kind(upper_cased(buffer.name));
     commands_.open_files(slot);
     storage::show_open_files(files_);
   }
