@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "console/console.h"
 #include "console/file_system.h"
-#include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 
 namespace fylo::dirs {
 
@@ -20,8 +20,8 @@ struct DirectoryState {
 // Files > Directory: one command carried out per call.
 void directory_commands(console::Console& con, console::FileSystem& fs, DirectoryState& state);
 
-// Files > List. Files are opened through the Files > Open dialog.
-void file_list(storage::CardFiles& files, storage::FileCommands& commands,
-               const console::FileSystem& fs, const DirectoryState& state);
+// Files > List, in the file system of the Files commands, through whose
+// Open dialog the files are opened.
+void file_list(files::FileCommands& commands, const DirectoryState& state);
 
 }  // namespace fylo::dirs

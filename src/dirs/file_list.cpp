@@ -13,7 +13,7 @@
 #include "console/prompts.h"
 #include "dirs/dirs.h"
 #include "dirs/list_cells.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
 
 namespace fylo::dirs {
 namespace {
@@ -43,9 +43,12 @@ std::string upper_cased(std::string_view text) {
 
 class FileList {
  public:
-  FileList(storage::CardFiles& files, storage::FileCommands& commands, const FileSystem& fs,
-           const DirectoryState& state)
-      : con_(files.console()), files_(files), commands_(commands), fs_(fs), state_(state) {}
+  FileList(files::FileCommands& commands, const DirectoryState& state)
+      : con_(commands.console()),
+        files_(commands.files()),
+        commands_(commands),
+        fs_(commands.file_system()),
+        state_(state) {}
 
   void run() {
     for (;;) {
@@ -234,7 +237,7 @@ class FileList {
     // the file has an index and field definitions.
     buffer.kind = storage::extension_kind(upper_cased(buffer.name));
     commands_.open_files(slot);
-    storage::show_open_files(files_);
+    files::show_open_files(con_, files_);
   }
 
   // True when a slot has this very file open, by whatever name.
@@ -285,7 +288,7 @@ class FileList {
 
   Console& con_;
   storage::CardFiles& files_;
-  storage::FileCommands& commands_;
+  files::FileCommands& commands_;
   const FileSystem& fs_;
   const DirectoryState& state_;
 
@@ -302,9 +305,8 @@ class FileList {
 
 }  // namespace
 
-void file_list(storage::CardFiles& files, storage::FileCommands& commands, const FileSystem& fs,
-               const DirectoryState& state) {
-  FileList(files, commands, fs, state).run();
+void file_list(files::FileCommands& commands, const DirectoryState& state) {
+  FileList(commands, state).run();
 }
 
 }  // namespace fylo::dirs
