@@ -3,9 +3,9 @@
 
 #include "console/messages.h"
 #include "editor/record_prompts.h"
-#include "storage/field_order.h"
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
+#include "storage/field_order.h"
 #include "transfer/record_io.h"
 #include "transfer/record_range.h"
 #include "transfer/sort_question.h"

@@ -3,8 +3,8 @@
 
 #include "console/messages.h"
 #include "editor/record_prompts.h"
-#include "files/open_file_list.h"
 #include "files/file_selection.h"
+#include "files/open_file_list.h"
 #include "transfer/record_io.h"
 #include "transfer/transfer_screen.h"
 
