@@ -11,6 +11,18 @@ mkdir -p "$E2E_DIR/samples"
 e2e_start "$binary"
 cp "$E2E_DIR"/samples/ADDRESS.* "$E2E_DIR/work/"
 
+# From a prompt of Records, Esc steps back to the files question, then to
+# the Files menu and the main menu.
+back_to_main_menu() {
+  keys Escape
+  wait_for "Enter number of source file:"
+  sleep 0.2  # an Esc typed at once after another would read as Alt
+  keys Escape
+  wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
+  keys Escape
+  wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+}
+
 wait_for "Press any key to continue."
 keys x
 wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
@@ -52,13 +64,7 @@ keys c
 wait_for "Secondary sort field (A - E): C"
 keys a
 wait_for_row 3 " 2   SORTED.FYL         Fylo      Sig      256          5              6"
-keys Escape
-wait_for "Enter number of source file:"
-sleep 0.2
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+back_to_main_menu
 
 keys e
 wait_for "Enter number of file to be edited."
@@ -87,13 +93,7 @@ keys e
 wait_for "In file SORTED.FYL erase records: 1"
 keys Enter 2 Enter
 wait_for_row 23 "Within file SORTED.FYL      Copy  Move  Erase"
-keys Escape
-wait_for "Enter number of source file:"
-sleep 0.2
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+back_to_main_menu
 
 keys s 2
 wait_for "Type search key(s) and press <Enter>"
