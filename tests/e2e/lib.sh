@@ -43,16 +43,29 @@ wait_for_row() {
   fail "row $row is not: $text"
 }
 
-# Starts a shell at 80x25 in a fresh directory and runs BINARY in it; the
-# shell stays, so the terminal after the program ends can be checked.
-e2e_start() {
-  local binary="$1"
+# Starts a shell in a fresh directory at COLUMNS x ROWS (80x25 if not given).
+e2e_shell() {
+  local columns="${1:-80}" rows="${2:-25}"
   mkdir -p "$E2E_DIR/work"
-  tmux new-session -d -x 80 -y 25 -s "$E2E_SESSION" \
+  tmux new-session -d -x "$columns" -y "$rows" -s "$E2E_SESSION" \
     "cd '$E2E_DIR/work' && PS1='e2e\$ ' bash --norc --noprofile"
   tmux set-option -t "$E2E_SESSION" status off >/dev/null
   wait_for 'e2e$'
-  keys "clear; '$binary'; echo \"exit code \$?\"" Enter
+}
+
+# Runs BINARY in the shell, with the environment settings given after it
+# (TERM=linux ...); the shell stays, so the terminal after the program ends
+# can be checked.
+run_fylo() {
+  local binary="$1"
+  shift
+  keys "clear; $* '$binary'; echo \"exit code \$?\"" Enter
+}
+
+# A shell at 80x25 running BINARY.
+e2e_start() {
+  e2e_shell
+  run_fylo "$1"
 }
 
 # From the title screen: Files > Open, a new card file NAME built with the
