@@ -29,12 +29,8 @@ namespace key = console::key;
 
 constexpr int kSearch = 'S';
 constexpr std::uint8_t kRuleCharacter = 196;
-constexpr int kRecordLabelColumn = 35;
-constexpr int kRecordNumberColumn = 43;
-constexpr int kOutputFileColumn = 50;
 constexpr int kWrittenColumn = 78;
 constexpr int kPrintedColumn = 79;
-constexpr int kSearchedCountColumn = 32;
 
 constexpr std::array<std::string_view, 9> kResultsDescriptions{
     "Continue search",
@@ -105,11 +101,7 @@ void SearchDriver::search_files() {
 
 void SearchDriver::show_counts() {
   console::clear_message_area(con_);
-  con_.set_cursor(console::kMessageRow, 0);
-  con_.print_f("Records found: %ld", static_cast<long>(counts_.found));
-  con_.set_cursor(console::kMessageRow, kSearchedCountColumn);
-  con_.print_f("Records searched: %ld   Records screened: %ld ", static_cast<long>(counts_.searched),
-               static_cast<long>(counts_.screened));
+  console::write_text(con_, console::kMessageRow, 0, con_.colors.attr_normal, 0, counts_row(counts_));
   console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
   console::clear_message_area(con_);
 }
@@ -246,10 +238,9 @@ void SearchDriver::show_record(int f) {
 
 void SearchDriver::show_search_header(int f) {
   const std::uint8_t attr = con_.colors.attr_normal;
-  std::string title = state_.browsing() ? "Browsing:  " : "Searching: ";
-  title += files_.slot(f).name();
-  console::write_text(con_, 0, 0, attr, kRecordLabelColumn - 1, title.substr(0, kRecordLabelColumn));
-  console::write_text(con_, 0, kRecordLabelColumn, attr, kOutputFileColumn - 1, "Record: ");
+  title_ = state_.browsing() ? "Browsing:  " : "Searching: ";
+  title_ += files_.slot(f).name();
+  show_record_label(kRecordLabelColumn);
   const int out = output_file_of(files_, state_.options);
   std::string output = out > 0 ? "Output file: " + std::string(files_.slot(out).name()) : std::string();
   output.resize(std::min<std::size_t>(output.size(), kWrittenColumn - kOutputFileColumn));
@@ -258,12 +249,19 @@ void SearchDriver::show_search_header(int f) {
   con_.write_char_attr(console::kColumns, kRuleCharacter, attr);
 }
 
+void SearchDriver::show_record_label(int column) {
+  const std::uint8_t attr = con_.colors.attr_normal;
+  console::write_text(con_, 0, 0, attr, column - 1, std::string_view(title_).substr(0, static_cast<std::size_t>(column)));
+  console::write_text(con_, 0, column, attr, kOutputFileColumn - 1, "Record: ");
+}
+
 void SearchDriver::show_record_number() {
-  con_.set_cursor(0, kRecordNumberColumn);
-  if (in_file_order_)
-    con_.print_number(static_cast<long>(files_.sequential_position), 6);
-  else
-    con_.print_number(static_cast<long>(current()), 5);
+  const long value = in_file_order_ ? static_cast<long>(files_.sequential_position) : static_cast<long>(current());
+  const int width = in_file_order_ ? 6 : 5;
+  const RecordNumberPlace place = record_number_place(value, width);
+  show_record_label(place.label_column);
+  con_.set_cursor(0, place.number_column);
+  con_.print_number(value, width);
   con_.hide_cursor();
 }
 

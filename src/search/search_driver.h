@@ -4,21 +4,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/record_editor.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
+#include "search/search_figures.h"
 #include "search/search_state.h"
 #include "search/visit_reader.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
-
-struct SearchCounts {
-  std::int32_t found = 0;     // records that matched
-  std::int32_t searched = 0;  // records covered, screened out or read
-  std::int32_t screened = 0;  // records that passed the screen and were read
-};
 
 class SearchDriver {
  public:
@@ -59,6 +55,8 @@ class SearchDriver {
   bool read_for_search(int f, std::int32_t r);
   void show_record(int f);
   void show_counts();
+  // The file's title up to `column`, and "Record: " from there.
+  void show_record_label(int column);
   void edit_command(int f);
   void key_command(int f);
   void goto_command(int f);
@@ -82,6 +80,7 @@ class SearchDriver {
   std::int64_t next_position_ = 0;
   std::int64_t end_position_ = 0;
   std::int32_t record_total_ = 0;  // N of the file being searched
+  std::string title_;              // "Searching: " and the file's name
   int list_row_ = 0;
 };
 
