@@ -358,6 +358,15 @@ bool TerminalPlatform::key_waiting(const ScreenBuffer& screen) {
   return !codes_.empty();
 }
 
+bool TerminalPlatform::keep_going(const ScreenBuffer& screen) {
+  if (signal_state::end_requested) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_poll_ < kPollInterval) return true;
+  last_poll_ = now;
+  if (now - last_present_ >= kPollRedrawInterval) present(screen);
+  return !signal_state::end_requested;
+}
+
 std::uint8_t TerminalPlatform::shift_state() {
   if (!linux_console_) return 0;
   char flags = 0;

@@ -35,6 +35,8 @@ class TerminalPlatform : public Platform {
   // Both throw RunEnded once SIGTERM or SIGHUP has come or the terminal has gone.
   int read_key(const ScreenBuffer& screen) override;
   bool key_waiting(const ScreenBuffer& screen) override;
+  void show(const ScreenBuffer& screen) override { present(screen); }
+  bool keep_going(const ScreenBuffer& screen) override;
   std::uint8_t shift_state() override;
   void bell() override;
 

@@ -26,6 +26,10 @@ class VirtualPlatform : public Platform {
   // Typed-ahead keys are for the prompts they were written for, so a poll
   // does not see them unless a test asks for it (to interrupt a long run).
   bool key_waiting(const ScreenBuffer& screen) override;
+  void show(const ScreenBuffer&) override { ++shows_; }
+  // False once the steps set by end_after_steps have run out; the run then
+  // ends at the next key wait, as after SIGTERM.
+  bool keep_going(const ScreenBuffer&) override;
   std::uint8_t shift_state() override { return shift_state_; }
   void bell() override { ++bells_; }
 
@@ -33,6 +37,9 @@ class VirtualPlatform : public Platform {
   void set_polls_see_keys(bool on) { polls_see_keys_ = on; }
   int bells() const { return bells_; }
   int key_waits() const { return key_waits_; }
+  int shows() const { return shows_; }
+  // Ends the run as a signal would after this many steps of long work.
+  void end_after_steps(int steps) { steps_left_ = steps; }
 
  private:
   std::deque<std::uint8_t> keys_;
@@ -40,6 +47,9 @@ class VirtualPlatform : public Platform {
   bool polls_see_keys_ = false;
   int bells_ = 0;
   int key_waits_ = 0;
+  int shows_ = 0;
+  int steps_left_ = -1;  // -1: never end
+  bool ended_ = false;
 };
 
 // Named keys for scripts: keys("FO" "CARDS\r") or keys("E" + F10 + Esc).
