@@ -24,8 +24,7 @@ bool VirtualPlatform::key_waiting(const ScreenBuffer&) {
 }
 
 bool VirtualPlatform::keep_going(const ScreenBuffer&) {
-  if (steps_left_ == 0) ended_ = true;
-  if (steps_left_ > 0) --steps_left_;
+  if (signal_when_keys_run_out_ && keys_.empty()) ended_ = true;
   return !ended_;
 }
 

@@ -27,8 +27,8 @@ class VirtualPlatform : public Platform {
   // does not see them unless a test asks for it (to interrupt a long run).
   bool key_waiting(const ScreenBuffer& screen) override;
   void show(const ScreenBuffer&) override { ++shows_; }
-  // False once the steps set by end_after_steps have run out; the run then
-  // ends at the next key wait, as after SIGTERM.
+  // False once a signal has been asked for (see signal_when_keys_run_out);
+  // the run then ends at the next key wait or poll.
   bool keep_going(const ScreenBuffer&) override;
   std::uint8_t shift_state() override { return shift_state_; }
   void bell() override { ++bells_; }
@@ -38,8 +38,9 @@ class VirtualPlatform : public Platform {
   int bells() const { return bells_; }
   int key_waits() const { return key_waits_; }
   int shows() const { return shows_; }
-  // Ends the run as a signal would after this many steps of long work.
-  void end_after_steps(int steps) { steps_left_ = steps; }
+  // A SIGTERM that comes during the long work after the last key: the work
+  // hears of it at its next step.
+  void signal_when_keys_run_out(bool on) { signal_when_keys_run_out_ = on; }
 
  private:
   std::deque<std::uint8_t> keys_;
@@ -48,8 +49,8 @@ class VirtualPlatform : public Platform {
   int bells_ = 0;
   int key_waits_ = 0;
   int shows_ = 0;
-  int steps_left_ = -1;  // -1: never end
-  bool ended_ = false;
+  bool signal_when_keys_run_out_ = false;
+  bool ended_ = false;  // the signal came
 };
 
 // Named keys for scripts: keys("FO" "CARDS\r") or keys("E" + F10 + Esc).

@@ -179,6 +179,11 @@ void SearchDriver::visit_screened(int f) {
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
+    // Blocks skipped whole read no record and poll no key.
+    if (!con_.keep_going()) {
+      last_key_ = key::kEsc;
+      break;
+    }
     const std::span<const std::uint8_t> area = reader_.signature_area(files_, f, b);
     // A block that cannot be read screens nothing out: the text decides.
     const std::uint16_t passing =

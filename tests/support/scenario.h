@@ -2,6 +2,7 @@
 // directory of its own, and reads the screen and the files afterwards.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,8 +20,10 @@ class Scenario {
  public:
   // Runs the program from its start; the keys begin at the title screen.
   // Returns the exit code. The run ends at Quit or when the keys run out.
-  int run(std::string_view keys) {
+  // `prepare` sets the platform up before the program starts.
+  int run(std::string_view keys, const std::function<void(console::VirtualPlatform&)>& prepare = {}) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
+    if (prepare) prepare(*platform_);
     app_ = std::make_unique<app::Application>(*platform_, dir_.path());
     return app_->run();
   }
