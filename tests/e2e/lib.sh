@@ -69,9 +69,10 @@ e2e_start() {
 }
 
 # From the title screen: Files > Open, a new card file NAME built with the
-# form's defaults; leaves the name prompt waiting for the next file.
+# form's defaults (a fixed-length record of SIZE characters when given);
+# leaves the name prompt waiting for the next file.
 open_new_card_file() {
-  local name="$1"
+  local name="$1" size="${2:-}"
   wait_for "Press any key to continue."
   keys x
   wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
@@ -85,5 +86,16 @@ open_new_card_file() {
   wait_for "Variable length records?"
   keys Enter
   wait_for "Maximum Characters Per Record: (32 - 4800)   512"
+  [[ -z "$size" ]] || keys "$size"
   keys F10
+}
+
+# From the Files menu's name prompt or menu: back to the main menu, Quit.
+quit_from_files_menu() {
+  keys Escape
+  wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
+  keys Escape
+  wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+  keys q y
+  wait_for "exit code 0"
 }

@@ -5,33 +5,22 @@ source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
 # A fixed-length file of 32-byte records, built by the program and filled here.
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o CARDS Enter
-wait_for "Do you want to build the file?"
-keys Enter
-wait_for "Is the file a Fylo file?"
-keys Enter
-wait_for "Variable length records?"
-keys Enter
-wait_for "Maximum Characters Per Record: (32 - 4800)"
-keys 32 F10
-wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0              0"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys q y
-wait_for "exit code 0"
 records=1000000
+cards_row=" 1   CARDS.FYL          Fylo      Sig       32          0        $records"
+open_new_card_file CARDS 32
+wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0              0"
+quit_from_files_menu
 # (yes ends on SIGPIPE when head has enough.)
 (set +o pipefail; yes 'a record of thirty-one letters.' | head -n "$records" | tr '\n' '\0') >> "$E2E_DIR/work/CARDS.FYL"
 
-run_fylo "$1"
-wait_for "Press any key to continue."
-keys x f o CARDS Enter
-wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0        $records"
+open_cards() {
+  run_fylo "$1"
+  wait_for "Press any key to continue."
+  keys x f o CARDS Enter
+  wait_for_row 2 "$cards_row"
+}
+
+open_cards "$1"
 keys Escape
 wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
 keys i 1
@@ -52,14 +41,6 @@ elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 [[ ! -e "$E2E_DIR/work/CARDS.MAP~" ]] || fail "a half-built index was left behind"
 
 # The files are sound: the card file opens with all its records.
-run_fylo "$1"
-wait_for "Press any key to continue."
-keys x f o CARDS Enter
-wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0        $records"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys q y
-wait_for "exit code 0"
+open_cards "$1"
+quit_from_files_menu
 echo "long work: ok"
