@@ -100,7 +100,7 @@ TEST_F(SearchScenario, ASignalStopsASearchThatSkipsBlocks) {
   std::vector<std::string> records;
   for (int n = 1; n <= 40; ++n) records.push_back("record " + std::to_string(n) + " alpha beta");
   add("A", records);
-  s.run(opened("1") + "S" "zebra\r", [](console::VirtualPlatform& p) { p.signal_when_keys_run_out(true); });
+  s.run(opened("1") + "S" "zebra\r", [this](app::Application&) { s.platform().signal_when_keys_run_out(true); });
   EXPECT_EQ(s.text(23), "Records found: 0                Records searched: 0   Records screened: 0");
 }
 

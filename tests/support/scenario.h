@@ -20,11 +20,13 @@ class Scenario {
  public:
   // Runs the program from its start; the keys begin at the title screen.
   // Returns the exit code. The run ends at Quit or when the keys run out.
-  // `prepare` sets the platform up before the program starts.
-  int run(std::string_view keys, const std::function<void(console::VirtualPlatform&)>& prepare = {}) {
+  int run(std::string_view keys) { return run(keys, {}); }
+  // The same, with the application prepared first (hooks installed, faults
+  // injected into its file system, the platform set up).
+  int run(std::string_view keys, const std::function<void(app::Application&)>& prepare) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
-    if (prepare) prepare(*platform_);
     app_ = std::make_unique<app::Application>(*platform_, dir_.path());
+    if (prepare) prepare(*app_);
     return app_->run();
   }
 
