@@ -158,6 +158,13 @@ void SearchDriver::visit_in_file_order(int f) {
   next_position_ = s.data_start;
   current() = -1;
   end_of_file_ = false;
+  // The last record of a foreign file may have no delimiter after it: it
+  // ends where the file ended, not at the end of a record appended to it.
+  struct ReadEnd {
+    storage::FileSlot& slot;
+    ~ReadEnd() { slot.foreign.read_end = -1; }
+  } read_end{s};
+  s.foreign.read_end = end_position_;
   while (!end_of_file_ && last_key_ != key::kEsc && next_position_ < end_position_) {
     last_key_ = examine_record(f, -1);
     if (last_key_ == 0) break;  // nothing was left to read

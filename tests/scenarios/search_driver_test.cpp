@@ -200,6 +200,16 @@ TEST_F(SearchScenario, AFileReadInFileOrderIsReadToItsEndAsItWas) {
   EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna smith\njohn smith\nanna smith\n");
 }
 
+// The last record has no line end after it: it is read as it was, not with
+// the first record appended after it.
+TEST_F(SearchScenario, TheLastRecordOfItsOwnOutputFileIsReadAsItWas) {
+  s.dir().write("notes.txt", "john smith\nmary jones\nanna");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 3   Records screened: 0");
+  EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna\njohn smith\n")
+      << "the last record is ended before one is appended";
+}
+
 TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {
   std::vector<std::string> records;
   for (int n = 1; n <= 30; ++n) records.push_back("smith number " + std::to_string(n) + "\rsecond line");
