@@ -30,6 +30,8 @@ namespace key = console::key;
 
 constexpr int kSearch = 'S';
 constexpr std::uint8_t kRuleCharacter = 196;
+constexpr std::string_view kOutputStopped =
+    "No more records go to the output file.  <Enter> search on;  <Esc> stop search";
 constexpr int kWrittenColumn = 78;
 constexpr int kPrintedColumn = 79;
 
@@ -87,6 +89,7 @@ void SearchDriver::search_files() {
   chosen_file_ = chosen;
   while (enter_search_keys(con_, files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
+    output_stopped_ = false;
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
       search_file(f);
       const int next = next_open_file(files_, f);
@@ -331,9 +334,7 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   // Printing a found record ("P") arrives with the printing of records.
-  if (state_.options.sends_to_file()) {
-    if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
-  }
+  if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
   int result = 0;
@@ -362,8 +363,9 @@ int SearchDriver::results_menu(int f) {
       case 'W':
         if (output_file_of(files_, state_.options) == 0) {
           console::report_output_file_unopened(con_);
-        } else if (write_to_output_file(con_, files_, state_.options, f)) {
-          mark(kWrittenColumn, 'W');
+        } else if (const auto stored = write_to_output_file(files_, state_.options, f)) {
+          show_store_failures(*stored);
+          if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
       case 'P':  // printing the current record arrives with the printing of records
@@ -376,6 +378,41 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+void SearchDriver::show_store_failures(const files::StoreResult& stored) {
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con_, *step);
+}
+
+// A record the output file does not take is shown once: the output stops
+// for the rest of the pass, so that a full disk or a file without an index
+// does not stop the search at every record found; Esc there stops it.
+int SearchDriver::output_found_record(int f) {
+  const auto stored = write_to_output_file(files_, state_.options, f);
+  if (!stored) return kSearch;
+  if (stored->complete()) {
+    mark(kWrittenColumn, 'W');
+    files::show_failure(con_, stored->counted);
+    return kSearch;
+  }
+  output_stopped_ = true;
+  const storage::Status* last = nullptr;
+  for (const storage::Status* step : {&stored->written, &stored->indexed, &stored->synced}) {
+    if (step->ok()) continue;
+    if (last != nullptr) files::show_failure(con_, *last);
+    last = step;
+  }
+  console::show_message(con_, last->message());
+  console::write_text(con_, console::kPromptRow, 0, con_.colors.attr_reverse, console::kColumns - 1, kOutputStopped);
+  con_.hide_cursor();
+  int k = 0;
+  do {
+    k = con_.get_key();
+    if (k == 0) con_.get_key();  // an extended key's scan code: no answer
+  } while (k != key::kEnter && k != key::kEsc && k != 'Q' && k != 'q');
+  console::clear_message_area(con_);
+  return k == key::kEnter ? kSearch : key::kEsc;
 }
 
 void SearchDriver::edit_command(int f) {
