@@ -150,7 +150,7 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   return {};
 }
 
-StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
+StoreResult store_record(CardFiles& files, int f, std::int32_t r, Durability durability) {
   StoreResult result;
   FileSlot& slot = files.slot(f);
   result.written = files.write_record(f, r);
@@ -158,14 +158,18 @@ StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
   if (!slot.is_foreign())
     if (const Status indexed = index::write_signature(files, f, r); !indexed.ok())
       result.indexed = Status(indexed.kind(), message::kIndexNotUpdated, indexed.file(), indexed.error());
-  const bool source_synced = slot.source.sync() == 0;
-  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
-  if (!source_synced || !index_synced) {
-    const console::File& failed = source_synced ? slot.index : slot.source;
-    result.synced = file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
-  }
+  if (durability == Durability::kSynced) result.synced = commit_file(files, f);
   result.counted = files.recount_records(f);
   return result;
+}
+
+Status commit_file(CardFiles& files, int f) {
+  FileSlot& slot = files.slot(f);
+  const bool source_synced = slot.source.sync() == 0;
+  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
+  if (source_synced && index_synced) return {};
+  const console::File& failed = source_synced ? slot.index : slot.source;
+  return file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
 }
 
 }  // namespace fylo::files

@@ -62,10 +62,21 @@ struct [[nodiscard]] StoreResult {
   bool complete() const { return stored() && indexed.ok() && synced.ok(); }
 };
 
+// Whether store_record waits for the disk: kDeferred leaves the commit to a
+// later commit_file, so that a command storing many records waits for the
+// disk once for a batch of them, not once for each.
+enum class Durability { kSynced, kDeferred };
+
 // Stores the record buffer as record r of open file f: the record, then its
-// signature strings (a native card file), then both files committed to the
-// disk, and the records counted afresh. Nothing after a failed write is
-// tried; the steps after a stored record are tried whatever fails.
-StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r);
+// signature strings (a native card file), then (kSynced) both files
+// committed to the disk, and the records counted afresh. Nothing after a
+// failed write is tried; the steps after a stored record are tried whatever
+// fails.
+StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r,
+                         Durability durability = Durability::kSynced);
+
+// Commits open file f, its source and its index, to the disk: ok, or
+// (kSync) the file that failed with the text of a record not on disk.
+storage::Status commit_file(storage::CardFiles& files, int f);
 
 }  // namespace fylo::files

@@ -143,6 +143,7 @@ int SearchDriver::search_file(int f) {
     visit_one_by_one(f);
   else
     visit_screened(f);
+  last_key_ = end_output(last_key_);
   return last_key_;
 }
 
@@ -379,18 +380,40 @@ void SearchDriver::show_store_failures(const files::StoreResult& stored) {
 
 // A record the output file does not take is shown once: the output stops
 // for the rest of the pass, so that a full disk or a file without an index
-// does not stop the search at every record found; Esc there stops it.
+// does not stop the search at every record found; Esc there stops it. The
+// automatic mode, which shows no record, leaves the commit of the records
+// it writes to the end of the file's search.
 int SearchDriver::output_found_record(int f) {
-  const auto stored = write_to_output_file(files_, state_.options, f);
+  const files::Durability durability =
+      state_.options.mode == search_mode::kAutomatic ? files::Durability::kDeferred : files::Durability::kSynced;
+  const auto stored = write_to_output_file(files_, state_.options, f, durability);
   if (!stored) return kSearch;
+  if (stored->stored() && durability == files::Durability::kDeferred) output_uncommitted_ = true;
   if (stored->complete()) {
     mark(kWrittenColumn, 'W');
     files::show_failure(con_, stored->counted);
     return kSearch;
   }
+  const storage::Status committed = commit_output();
+  return stop_output({&stored->written, &stored->indexed, &stored->synced, &committed});
+}
+
+storage::Status SearchDriver::commit_output() {
+  if (!output_uncommitted_) return {};
+  output_uncommitted_ = false;
+  return files::commit_file(files_, output_file_of(files_, state_.options));
+}
+
+int SearchDriver::end_output(int last_key) {
+  const storage::Status committed = commit_output();
+  if (committed.ok()) return last_key;
+  return stop_output({&committed}) == key::kEsc ? key::kEsc : last_key;
+}
+
+int SearchDriver::stop_output(std::initializer_list<const storage::Status*> steps) {
   output_stopped_ = true;
   const storage::Status* last = nullptr;
-  for (const storage::Status* step : {&stored->written, &stored->indexed, &stored->synced}) {
+  for (const storage::Status* step : steps) {
     if (step->ok()) continue;
     if (last != nullptr) files::show_failure(con_, *last);
     last = step;

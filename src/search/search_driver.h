@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "editor/record_editor.h"
@@ -66,6 +67,15 @@ class SearchDriver {
   void show_store_failures(const files::StoreResult& stored);
   // The Output option's writing of a found record: "S", or Esc to stop.
   int output_found_record(int f);
+  // Commits the records written to the output file and not yet committed.
+  storage::Status commit_output();
+  // At the end of a file's search, which ended with last_key: commits the
+  // output file; a failure is shown as output stopping. Returns last_key,
+  // or Esc when the user stops the search there.
+  int end_output(int last_key);
+  // Stops the output for the rest of the pass, showing the failed steps the
+  // last with the question to search on: "S", or Esc to stop.
+  int stop_output(std::initializer_list<const storage::Status*> steps);
   // The file's title up to `column`, and "Record: " from there.
   void show_record_label(int column);
   void edit_command(int f);
@@ -94,6 +104,7 @@ class SearchDriver {
   std::int32_t record_total_ = 0;  // N of the file being searched
   std::string title_;              // "Searching: " and the file's name
   bool output_stopped_ = false;    // a record found in this pass was not written
+  bool output_uncommitted_ = false;  // records written to the output file wait for a commit
   int list_row_ = 0;
 };
 

@@ -54,7 +54,9 @@ class Transfer {
       show_wait(con_, 1);
       clear_to_end_of_line(con_, kPromptRow, 0);
       d_ = start;
-      if (sort == 'Y' ? !copy_sorted(range, fields) : !copy_in_file_order(range)) return;
+      BatchedCopy batch(con_, files_, s_, t_);
+      const bool copied = sort == 'Y' ? copy_sorted(batch, range, fields) : copy_in_file_order(batch, range);
+      if (!batch.finish() || !copied) return;
       show_wait(con_, 0);
       if (foreign_destination_) return;
     }
@@ -84,14 +86,15 @@ class Transfer {
   }
 
   // Each returns false when the command must end: a record that could not
-  // be read or stored (the failure has been shown).
-  bool copy_in_file_order(RecordRange range) {
+  // be read or stored (the failure has been shown). The caller finishes the
+  // batch.
+  bool copy_in_file_order(BatchedCopy& batch, RecordRange range) {
     for (std::int64_t r = range.from; r <= range.to; ++r)
-      if (!copy_record(static_cast<std::int32_t>(r))) return false;
+      if (!copy_record(batch, static_cast<std::int32_t>(r))) return false;
     return true;
   }
 
-  bool copy_sorted(RecordRange range, SortFields fields) {
+  bool copy_sorted(BatchedCopy& batch, RecordRange range, SortFields fields) {
     const int count = build_sort_keys(files_, s_, range.from, range.to, fields);
     SortArea area = sort_area(files_);
     sort_keys(area, count);
@@ -102,18 +105,17 @@ class Transfer {
         report_sort_error(con_, area, i);
         return false;
       }
-      if (!copy_record(range.from + offset)) return false;
+      if (!copy_record(batch, range.from + offset)) return false;
     }
     return true;
   }
 
-  bool copy_record(std::int32_t r) {
+  bool copy_record(BatchedCopy& batch, std::int32_t r) {
     if (!read_source_record(con_, files_, s_, r)) return false;
     if (files_.record_buffer()[0] == storage::kTextEnd) return true;  // empty records are not copied
     show_progress(con_, mode_, r, foreign_destination_ ? 0 : d_);
     storage::apply_field_selection(files_.slot(s_), files_.record_buffer());
-    if (!store_copy(con_, files_, t_, d_)) return false;
-    if (mode_ == kMove && !store_empty(con_, files_, s_, r)) return false;
+    if (!batch.copy(d_, mode_ == kMove ? r : BatchedCopy::kNoSource)) return false;
     if (!foreign_destination_) ++d_;
     return true;
   }
@@ -122,13 +124,15 @@ class Transfer {
     show_wait(con_, 1);
     write_text(con_, kPromptRow, 0, con_.colors.attr_reverse, kColumns - 1, "Appending record: ");
     ForeignSource source(files_, s_);
+    BatchedCopy batch(con_, files_, s_, t_);
     std::int32_t n = files_.record_count(t_) + 1;
     while (source.read_next(con_)) {
       con_.set_cursor(kPromptRow, kAppendCounterColumn);
       con_.print_f("%ld    ", static_cast<long>(n));
-      if (!store_copy(con_, files_, t_, n)) return;
+      if (!batch.copy(n, BatchedCopy::kNoSource)) break;
       ++n;
     }
+    (void)batch.finish();
   }
 
   Console& con_;

@@ -21,13 +21,9 @@ bool read_source_record(console::Console& con, storage::CardFiles& files, int f,
   return false;
 }
 
-bool store_copy(console::Console& con, storage::CardFiles& files, int f, std::int32_t n) {
-  const files::StoreResult stored = files::store_record(files, f, n);
-  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
-    files::show_failure(con, *step);
-  return stored.complete();
-}
+namespace {
 
+// Fills the record buffer with zero bytes over f's record size.
 void clear_record_buffer(storage::CardFiles& files, int f) {
   const auto buffer = files.record_buffer();
   const std::size_t size = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(files.slot(f).record_size, 1)), 1,
@@ -35,9 +31,43 @@ void clear_record_buffer(storage::CardFiles& files, int f) {
   std::fill_n(buffer.begin(), size, storage::kTextEnd);
 }
 
-bool store_empty(console::Console& con, storage::CardFiles& files, int f, std::int32_t n) {
-  clear_record_buffer(files, f);
-  return store_copy(con, files, f, n);
+}  // namespace
+
+bool DeferredStores::store_copy(std::int32_t n) {
+  const files::StoreResult stored = files::store_record(files_, f_, n, files::Durability::kDeferred);
+  if (stored.stored()) ++pending_;
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.counted})
+    files::show_failure(con_, *step);
+  return stored.stored() && stored.indexed.ok();
+}
+
+bool DeferredStores::store_empty(std::int32_t n) {
+  clear_record_buffer(files_, f_);
+  return store_copy(n);
+}
+
+bool DeferredStores::commit() {
+  if (pending_ == 0) return true;
+  pending_ = 0;
+  const storage::Status committed = files::commit_file(files_, f_);
+  files::show_failure(con_, committed);
+  return committed.ok();
+}
+
+bool BatchedCopy::copy(std::int32_t d, std::int32_t r) {
+  if (!destination_.store_copy(d)) return false;
+  if (r != kNoSource) emptied_.push_back(r);
+  return destination_.pending() < kBatchRecords || finish();
+}
+
+bool BatchedCopy::finish() {
+  std::vector<std::int32_t> sources;
+  sources.swap(emptied_);
+  if (!destination_.commit()) return false;
+  bool emptied = true;
+  for (const std::int32_t r : sources)
+    if (emptied = source_.store_empty(r); !emptied) break;
+  return source_.commit() && emptied;
 }
 
 bool ForeignSource::read_next(console::Console& con) {

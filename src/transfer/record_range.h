@@ -19,6 +19,7 @@ struct RecordRange {
   std::int32_t from = 0;
   std::int32_t to = 0;
   std::int64_t size() const { return std::int64_t{to} - from + 1; }
+  bool contains(std::int32_t n) const { return n >= from && n <= to; }
 };
 
 // Reads the range at the cursor (the caller has printed the question) for

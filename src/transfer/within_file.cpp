@@ -15,20 +15,24 @@ using namespace fylo::console;
 
 // Copies (and for Move empties) the records of range to destination on.
 // Stops at the first failure, which has been shown: a source record is
-// emptied only once its copy is stored.
+// emptied only once its copy is committed. The copies of a batch read their
+// sources before any of them is emptied, and a source inside the
+// destination range is never emptied, as a copy has written or will write it.
 void copy_range(Console& con, storage::CardFiles& files, int mode, int f, RecordRange range, std::int32_t start) {
   if (range.size() < 1) return;
   const bool backwards = copy_backwards(range, start);
   const std::int64_t count = range.size();
+  const RecordRange destination{start, static_cast<std::int32_t>(start + count - 1)};
+  BatchedCopy batch(con, files, f, f);
   for (std::int64_t i = 0; i < count; ++i) {
     const std::int32_t r = static_cast<std::int32_t>(backwards ? range.to - i : range.from + i);
     const std::int32_t d = start + (r - range.from);
-    if (!read_source_record(con, files, f, r)) return;
+    if (!read_source_record(con, files, f, r)) break;
     show_progress(con, mode, r, d);
-    if (!store_copy(con, files, f, d)) return;
-    // A record moved onto itself stays as it is.
-    if (mode == kMove && r != d && !store_empty(con, files, f, r)) return;
+    const bool emptied = mode == kMove && !destination.contains(r);
+    if (!batch.copy(d, emptied ? r : BatchedCopy::kNoSource)) break;
   }
+  (void)batch.finish();
 }
 
 }  // namespace
@@ -44,10 +48,13 @@ void erase_records(Console& con, storage::CardFiles& files, int f) {
   RecordRange range;
   if (ask_record_range(con, files, range_kind::kSource, f, range) == files::kEscape) return;
   clear_to_end_of_line(con, kPromptRow, 0);
+  DeferredStores stores(con, files, f);
   for (std::int64_t r = range.from; r <= range.to; ++r) {
     show_progress(con, kErase, static_cast<std::int32_t>(r), 0);
-    if (!store_empty(con, files, f, static_cast<std::int32_t>(r))) break;
+    if (!stores.store_empty(static_cast<std::int32_t>(r))) break;
+    if (stores.pending() == kBatchRecords && !stores.commit()) break;
   }
+  (void)stores.commit();
   editor::refresh_record_count(con, files, f);
 }
 
