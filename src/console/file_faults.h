@@ -17,6 +17,7 @@ struct FileFaults {
   std::int64_t write_error_at = -1;  // a write stops short at this offset (EIO)
   std::int64_t space_left = -1;      // bytes that may still be written; then ENOSPC
   bool fail_sync = false;            // sync fails (EIO)
+  int syncs_left = -1;               // syncs that succeed; every later one fails (EIO)
   bool refuse_create = false;        // the file cannot be created (EACCES)
 };
 

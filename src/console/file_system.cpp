@@ -322,10 +322,11 @@ std::optional<File::Ownership> File::ownership() {
 
 int File::sync() {
   if (!check_open()) return -1;
-  if (faults_ && faults_->fail_sync) {
+  if (faults_ && (faults_->fail_sync || faults_->syncs_left == 0)) {
     errno = EIO;
     return static_cast<int>(fail());
   }
+  if (faults_ && faults_->syncs_left > 0) --faults_->syncs_left;
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
 }
 

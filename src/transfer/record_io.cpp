@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "files/card_file.h"
 #include "files/show_failure.h"
 #include "storage/record_text.h"
 
@@ -34,11 +33,14 @@ void clear_record_buffer(storage::CardFiles& files, int f) {
 }  // namespace
 
 bool DeferredStores::store_copy(std::int32_t n) {
-  const files::StoreResult stored = files::store_record(files_, f_, n, files::Durability::kDeferred);
+  files::StoreResult stored = files::store_record(files_, f_, n, files::Durability::kDeferred);
   if (stored.stored()) ++pending_;
-  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.counted})
-    files::show_failure(con_, *step);
-  return stored.stored() && stored.indexed.ok();
+  if (stored.stored() && stored.indexed.ok()) {
+    files::show_failure(con_, stored.counted);
+    return true;
+  }
+  failed_ = std::move(stored);
+  return false;
 }
 
 bool DeferredStores::store_empty(std::int32_t n) {
@@ -47,11 +49,17 @@ bool DeferredStores::store_empty(std::int32_t n) {
 }
 
 bool DeferredStores::commit() {
-  if (pending_ == 0) return true;
+  const storage::Status committed = pending_ == 0 ? storage::Status{} : files::commit_file(files_, f_);
   pending_ = 0;
-  const storage::Status committed = files::commit_file(files_, f_);
   files::show_failure(con_, committed);
   return committed.ok();
+}
+
+void DeferredStores::show_store_failure() {
+  if (!failed_) return;
+  for (const storage::Status* step : {&failed_->written, &failed_->indexed, &failed_->counted})
+    files::show_failure(con_, *step);
+  failed_.reset();
 }
 
 bool BatchedCopy::copy(std::int32_t d, std::int32_t r) {
@@ -63,11 +71,17 @@ bool BatchedCopy::copy(std::int32_t d, std::int32_t r) {
 bool BatchedCopy::finish() {
   std::vector<std::int32_t> sources;
   sources.swap(emptied_);
-  if (!destination_.commit()) return false;
-  bool emptied = true;
-  for (const std::int32_t r : sources)
-    if (emptied = source_.store_empty(r); !emptied) break;
-  return source_.commit() && emptied;
+  bool finished = destination_.commit();
+  if (finished) {
+    bool emptied = true;
+    for (const std::int32_t r : sources)
+      if (emptied = source_.store_empty(r); !emptied) break;
+    finished = source_.commit() && emptied;
+  }
+  // The failures are shown once the batch is as it stays.
+  destination_.show_store_failure();
+  source_.show_store_failure();
+  return finished;
 }
 
 bool ForeignSource::read_next(console::Console& con) {

@@ -7,9 +7,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "console/console.h"
+#include "files/card_file.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
@@ -22,18 +24,30 @@ bool read_source_record(console::Console& con, storage::CardFiles& files, int f,
 inline constexpr std::size_t kBatchRecords = 512;
 
 // Records stored into card file f without waiting for the disk for each,
-// and the commit of what was stored. Each false comes after the failure was
-// shown.
+// and the commit of what was stored. A store that fails is kept to be shown
+// after the commit, so that while its message waits for the user the disk
+// holds what came before it.
 class DeferredStores {
  public:
   DeferredStores(console::Console& con, storage::CardFiles& files, int f) : con_(con), files_(files), f_(f) {}
 
-  // Stores the record buffer as record n (a foreign file appends it).
+  // Stores the record buffer as record n (a foreign file appends it); false
+  // when it is not stored with its signature strings. Store no more before
+  // the commit then.
   bool store_copy(std::int32_t n);
   // Stores record n empty.
   bool store_empty(std::int32_t n);
-  // Commits the records stored since the last commit, if any.
+  // Commits the records stored since the last commit, if any: false (shown)
+  // when the commit failed.
   bool commit();
+  // Shows the store that failed since the last time, if one did.
+  void show_store_failure();
+  // Both: the commit, then the store that failed. False when the commit did.
+  bool finish() {
+    const bool committed = commit();
+    show_store_failure();
+    return committed;
+  }
   // Records stored and not yet committed.
   std::size_t pending() const { return pending_; }
 
@@ -42,6 +56,7 @@ class DeferredStores {
   storage::CardFiles& files_;
   const int f_;
   std::size_t pending_ = 0;
+  std::optional<files::StoreResult> failed_;
 };
 
 // Copies stored in batches and, for a move, their source records emptied

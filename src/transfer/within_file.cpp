@@ -54,7 +54,7 @@ void erase_records(Console& con, storage::CardFiles& files, int f) {
     if (!stores.store_empty(static_cast<std::int32_t>(r))) break;
     if (stores.pending() == kBatchRecords && !stores.commit()) break;
   }
-  (void)stores.commit();
+  (void)stores.finish();
   editor::refresh_record_count(con, files, f);
 }
 

@@ -39,11 +39,11 @@ class CardFileTest : public ::testing::Test {
     s.set_strings_per_record(1);
     return create_card_file(files, fs, kSlot, name, with_index);
   }
-  StoreResult store(std::int32_t n, std::string_view text) {
+  StoreResult store(std::int32_t n, std::string_view text, Durability durability = Durability::kSynced) {
     auto buffer = files.record_buffer();
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
     std::copy(text.begin(), text.end(), buffer.begin());
-    return store_record(files, kSlot, n);
+    return store_record(files, kSlot, n, durability);
   }
   Status reopen() { return open_card_file(files, fs, kSlot, name); }
   std::string read(std::int32_t n) {
@@ -139,6 +139,23 @@ TEST_F(CardFileTest, AFailingSyncIsReportedAfterTheRecordIsWritten) {
   EXPECT_EQ(unsynced.synced.message(), message::kNotOnDisk);
   EXPECT_EQ(unsynced.synced.error(), EIO);
   EXPECT_FALSE(unsynced.complete());
+}
+
+// Stores that leave the commit to commit_file try no sync: the one sync the
+// index may still take is the commit's, and the commit after it fails.
+TEST_F(CardFileTest, DeferredStoresAreCommittedTogether) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  faults("CARDS.MAP").syncs_left = 1;
+  ASSERT_TRUE(reopen().ok());
+  for (int n = 1; n <= 3; ++n) ASSERT_TRUE(store(n, "text " + std::to_string(n), Durability::kDeferred).complete());
+  EXPECT_EQ(count(), 3);
+  EXPECT_EQ(read(3), "text 3");
+  EXPECT_TRUE(commit_file(files, kSlot).ok());
+  ASSERT_TRUE(store(4, "text 4", Durability::kDeferred).complete());
+  const Status committed = commit_file(files, kSlot);
+  EXPECT_EQ(committed.kind(), Failure::kSync);
+  EXPECT_EQ(committed.message(), message::kNotOnDisk);
+  EXPECT_EQ(committed.error(), EIO);
 }
 
 }  // namespace

@@ -233,6 +233,34 @@ TEST_F(SearchScenario, AnOutputFileThatFailsIsReportedOnceAndTheSearchGoesOn) {
   EXPECT_EQ(s.text(23), "End of search of file A.FYL") << "Esc stopped the search of A at its first record";
 }
 
+// The automatic mode commits the records it writes when the file's search
+// ends: a commit that fails is shown once, as output that stops.
+TEST_F(SearchScenario, AnOutputFileWhoseCommitFailsIsReportedOnceAtTheEndOfTheFile) {
+  add("A", kThree);
+  add("B", {});
+  const auto failing_sync = [](app::Application& app) {
+    auto plan = std::make_shared<console::FaultPlan>();
+    (*plan)["B.FYL"].fail_sync = true;
+    app.file_system().inject_faults(plan);
+  };
+  const std::string search = opened() + "S1" + F4 + "F2" "OF" "MA" "Q" "smith\r";
+  const std::string empty = s.dir().read("B.FYL");
+  s.run(search, failing_sync);
+  EXPECT_EQ(s.text(23), "ERROR writing record to disk: it may not be saved!");
+  EXPECT_EQ(s.text(24), "No more records go to the output file.  <Enter> search on;  <Esc> stop search");
+  const std::string b = s.dir().read("B.FYL");
+  ASSERT_EQ(b.size(), 256u + 2 * 256u) << "both records were written before the commit";
+  EXPECT_EQ(b.substr(256 + 256, 11), std::string("Anna SMITH\0", 11));
+  s.dir().write("B.FYL", empty);
+  s.run(search + "\r", failing_sync);
+  EXPECT_EQ(s.text(23), "End of search of file A.FYL");
+  s.dir().write("B.FYL", empty);
+  s.run(search + "\r" "\r", failing_sync);
+  EXPECT_EQ(s.text(23), "Records found: 4                Records searched: 5   Records screened: 0")
+      << "B's search writes nothing more and asks nothing";
+  EXPECT_EQ(s.dir().read("B.FYL"), b);
+}
+
 TEST_F(SearchScenario, AnOutputFileThatIsTheSearchedFileGetsRecordsTheSearchDoesNotVisit) {
   add("A", kThree);
   s.run(opened() + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");

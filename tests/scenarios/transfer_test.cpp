@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "console/file_faults.h"
 #include "support/file_size_limit.h"
+#include "transfer/record_io.h"
 #include "transfer_scenario.h"
 
 namespace fylo::testing {
@@ -14,8 +17,34 @@ namespace {
 using namespace fylo::console::keys;
 
 constexpr int kSize = 128;
+constexpr std::size_t kBatch = transfer::kBatchRecords;
 const std::vector<std::string> kTen = {"apple one",  "banana two",  "cherry three", "damson four", "elder five",
                                        "fig six",    "grape seven", "hazel eight",  "iris nine",   "juniper ten"};
+
+// More records than two batches of stores hold, so that a command crosses
+// the commits between its batches.
+std::vector<std::string> many_records() {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 1100; ++n) records.push_back("record " + std::to_string(n));
+  return records;
+}
+
+std::vector<std::string> erased(std::vector<std::string> source, int from, int to) {
+  for (int r = from; r <= to; ++r) source[static_cast<std::size_t>(r - 1)].clear();
+  return source;
+}
+
+// The records of source after a move (or copy) of from-to to start, made
+// one record at a time.
+std::vector<std::string> moved(std::vector<std::string> source, int from, int to, int start, bool move) {
+  const std::vector<std::string> before = source;
+  const std::size_t end = static_cast<std::size_t>(start + to - from);
+  if (source.size() < end) source.resize(end);
+  if (move) source = erased(source, from, to);
+  for (int r = from; r <= to; ++r)
+    source[static_cast<std::size_t>(start + r - from - 1)] = before[static_cast<std::size_t>(r - 1)];
+  return source;
+}
 
 class TransferScenario : public ::testing::Test {
  protected:
@@ -49,6 +78,13 @@ class TransferScenario : public ::testing::Test {
   std::vector<std::string> with_empty(std::vector<std::string> r, std::initializer_list<int> numbers) const {
     for (int n : numbers) r[static_cast<std::size_t>(n - 1)].clear();
     return r;
+  }
+  // Runs the keys from the main menu with the files open (indexed by an
+  // earlier run) and the plan's faults.
+  void run_with_faults(const std::string& keys, std::shared_ptr<console::FaultPlan> plan) {
+    std::string k = kPastTitle + "FO";
+    for (const std::string& n : names) k += n + "\r";
+    s.run(k + Esc + Esc + keys, [&plan](app::Application& app) { app.file_system().inject_faults(plan); });
   }
 
   Scenario s;
@@ -106,6 +142,34 @@ TEST_F(TransferScenario, OverlappingMovesTakeEveryRecordAsItWasBefore) {
   for (const auto& c : cases) {
     s.dir().write("A.FYL", ten);
     s.run(opened() + "FR" + c.keys + Esc + Esc + Esc);
+    EXPECT_EQ(records(1), c.expected) << c.what;
+    expect_indexed(1);
+  }
+}
+
+// The copies of a batch read their sources before the batch empties any,
+// and no batch empties a record that a copy writes.
+TEST_F(TransferScenario, OverlappingMovesAcrossBatchesTakeEveryRecordAsItWasBefore) {
+  struct {
+    const char* what;
+    std::string keys;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"move 1-1000 to 101", "M" "1\r" "1000\r" "101\r", moved(many_records(), 1, 1000, 101, true)},
+      {"move 101-1100 to 1", "M" "101\r" "1100\r" "1\r", moved(many_records(), 101, 1100, 1, true)},
+      {"copy 1-1000 to 600", "C" "1\r" "1000\r" "600\r", moved(many_records(), 1, 1000, 600, false)},
+      {"move 2-1099 to 1101", "M" "2\r" "1099\r" "1101\r", moved(many_records(), 2, 1099, 1101, true)},
+      {"erase 2-1099", "E" "2\r" "1099\r", erased(many_records(), 2, 1099)},
+  };
+  add("A", many_records());
+  const std::string all = s.dir().read("A.FYL");
+  s.run(opened());
+  const std::string map = s.dir().read("A.MAP");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    s.dir().write("A.FYL", all);
+    s.dir().write("A.MAP", map);
+    s.run(kPastTitle + "FO" "A\r" + Esc + Esc + "FR" + c.keys + Esc + Esc + Esc);
     EXPECT_EQ(records(1), c.expected) << c.what;
     expect_indexed(1);
   }
@@ -303,6 +367,69 @@ TEST_F(TransferScenario, ACopyWhoseSignaturesCannotBeStoredStopsTheMoveBeforeIts
   EXPECT_NE(s.text(23).find("ERROR"), std::string::npos) << s.text(23);
   EXPECT_EQ(records(1), kTen);
   expect_indexed(1);
+}
+
+// A move empties a batch's sources only once the batch's copies are on the
+// disk: a commit that fails stops the move with the sources of its batch as
+// they were, those of the batches before moved.
+TEST_F(TransferScenario, ACommitThatFailsInTheMiddleOfAMoveKeepsTheSourcesOfItsBatch) {
+  struct {
+    const char* what;
+    std::string keys;
+    const char* failing;
+    int syncs_left;  // the commits of the failing file that succeed
+    int destination;
+  } cases[] = {
+      {"between files", "12" "M" "1\r" "1100\r" "\r" "n", "B.FYL", 1, 2},
+      {"within a file", "11" "M" "1\r" "1100\r" "1101\r", "A.FYL", 2, 1},
+  };
+  add("A", many_records());
+  add("B", {});
+  s.run(opened());
+  const std::vector<std::string> files = {s.dir().read("A.FYL"), s.dir().read("A.MAP"), s.dir().read("B.FYL"),
+                                          s.dir().read("B.MAP")};
+  for (const auto& c : cases) {
+    s.dir().write("A.FYL", files[0]);
+    s.dir().write("A.MAP", files[1]);
+    s.dir().write("B.FYL", files[2]);
+    s.dir().write("B.MAP", files[3]);
+    auto plan = std::make_shared<console::FaultPlan>();
+    (*plan)[c.failing].syncs_left = c.syncs_left;
+    run_with_faults("FR" + c.keys, plan);
+    EXPECT_EQ(s.text(23), "ERROR writing record to disk: it may not be saved!  Press <Enter> to continue") << c.what;
+    const std::vector<std::string> a = erased(many_records(), 1, static_cast<int>(kBatch));
+    const std::vector<std::string> source = records(1);
+    ASSERT_GE(source.size(), a.size()) << c.what;
+    EXPECT_EQ(std::vector<std::string>(source.begin(), source.begin() + 1100), a)
+        << c.what << ": the first batch moved, the second kept";
+    const std::vector<std::string> copies = records(c.destination);
+    const std::size_t at = c.destination == 1 ? 1100 : 0;
+    ASSERT_GE(copies.size(), at + kBatch) << c.what;
+    const std::vector<std::string> all = many_records();
+    EXPECT_EQ(std::vector<std::string>(copies.begin() + static_cast<std::ptrdiff_t>(at),
+                                       copies.begin() + static_cast<std::ptrdiff_t>(at + kBatch)),
+              std::vector<std::string>(all.begin(), all.begin() + kBatch))
+        << c.what << ": the first batch's copies";
+    expect_indexed(1);
+    if (c.destination == 2) expect_indexed(2);
+  }
+}
+
+// A disk that fills part way through a batch: the copies stored before the
+// failure are committed and their sources emptied, the rest kept.
+TEST_F(TransferScenario, ADiskThatFillsInTheMiddleOfAMoveKeepsEveryRecordOnce) {
+  add("A", many_records());
+  add("B", {});
+  s.run(opened());
+  auto plan = std::make_shared<console::FaultPlan>();
+  (*plan)["B.FYL"].space_left = 700 * kSize;
+  run_with_faults("FR" "12" "M" "1\r" "1100\r" "\r" "n", plan);
+  EXPECT_EQ(s.text(23), "ERROR writing record: record not saved!  Press <Enter> to continue");
+  const std::vector<std::string> all = many_records();
+  EXPECT_EQ(records(2), std::vector<std::string>(all.begin(), all.begin() + 700));
+  EXPECT_EQ(records(1), erased(all, 1, 700)) << "records 701 on are kept";
+  expect_indexed(1);
+  expect_indexed(2);
 }
 
 TEST_F(TransferScenario, VlrFilesKeepTheirPlacesAndSignaturesThroughMovesAndCopies) {
