@@ -42,16 +42,11 @@ ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::st
     if (block == s.cached_block) return whole;
   }
   if (mode == 'A') {
-    // A record more than a block past the index's end (a copy taken from
-    // the last record to the first) gets the blocks before its own appended
-    // empty, so that its signature strings land in its own block.
-    for (;;) {
-      const std::int64_t size = s.index.size();
-      if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
-      if (static_cast<std::int64_t>(block) * b < size) break;
+    const std::int64_t size = s.index.size();
+    if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
+    if (static_cast<std::int64_t>(block) * b >= size) {
       BlockAppend added = append_block(f, write_text);
       if (!added.status.ok()) return {std::move(added.status)};
-      if (added.number < block) continue;
       number = std::max((added.number - 1) * s.records_per_block, 1);
       return whole;  // the block buffer holds the new block
     }
