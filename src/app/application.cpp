@@ -130,6 +130,9 @@ void Application::utilities_menu() {
       clear_screen(con_);
       show_open_files();
       break;
+    case 'R':
+      references_.choose_reference_style(files_);
+      break;
     default:
       break;
   }

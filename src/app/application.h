@@ -9,6 +9,7 @@
 #include "console/file_system.h"
 #include "console/platform.h"
 #include "editor/editor_run.h"
+#include "refman/reference_manager.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -51,6 +52,8 @@ class Application {
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
   search::SearchDriver search_{files_, search_state_, editor_.context};
+  // The chosen reference style, for the whole run.
+  refman::ReferenceManager references_;
   bool quit_confirmed_ = false;
 };
 
