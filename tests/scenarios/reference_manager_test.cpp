@@ -1,0 +1,75 @@
+// The Reference Manager from the main menu: Utilities > Reference chooses a
+// style record, and the search shows the records of a reference file with
+// the reference in their last field, while the stored records stay as they
+// were.
+#include <gtest/gtest.h>
+
+#include "search_scenario.h"
+
+namespace fylo::testing {
+namespace {
+
+using namespace fylo::console::keys;
+
+const CardForm kReferenceForm{false, 512, {"AUTHORS", "TITLE", "JOURNAL", "YEAR", "VOLUME", "PAGES", "KEYWORDS",
+                                           "CITATION"}};
+const CardForm kStyleForm{false, 256, {"NAME", "NOTE", "TEMPLATE", "PATTERN", "TWO", "LAST", "ETAL", "TITLE",
+                                       "JOURNAL", "VOLUME", "PAGES"}};
+
+const std::vector<std::string> kReferences = {
+    fields_of({"Watson, J.D.\rCrick, F.H.C.", "Molecular structure of nucleic acids", "Nature", "1953", "171",
+               "737-738", "helix", ""}),
+    fields_of({"Shannon, C.E.", "A mathematical theory of communication", "Bell Syst. Tech. J.", "1948", "27",
+               "379-423", "entropy", ""}),
+    fields_of({"Lowry, O.H.\rRosebrough, N.J.\rFarr, A.L.", "Protein measurement", "J. Biol. Chem.", "1951",
+               "193", "265-275", "assay", ""}),
+};
+const std::vector<std::string> kStyles = {
+    fields_of({"Author-year", "", "@A (@Y) @T.", "ABCDEFGH", " and ", ", and ", "", "", "", "", ""}),
+    fields_of({"Numbered", "", "@A. @J @Y;@V:@P.", "ACDG", ", ", ", ", "3,1", "", "D", "", "C"}),
+};
+
+class ReferenceScenario : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    s.dir().write("REFS.FYL", card_file("REFS", kReferenceForm, kReferences));
+    s.dir().write("STYLES.FYL", card_file("STYLES", kStyleForm, kStyles));
+  }
+  // REFS is file 1, STYLES file 2; back at the main menu.
+  static std::string opened() { return kPastTitle + open_keys({"REFS", "STYLES"}) + Esc; }
+  // Utilities > Reference, style file 2, style record r.
+  static std::string style(int r) { return "UR2" + std::to_string(r) + Enter; }
+
+  Scenario s;
+};
+
+TEST_F(ReferenceScenario, TheChoiceIsShownTheNextTime) {
+  s.run(opened() + "UR");
+  EXPECT_EQ(s.text(23), "File: 0");
+  EXPECT_EQ(s.text(24), "Enter number of Reference Style File.  0 turns off Reference Manager.");
+  s.run(opened() + "UR2");
+  EXPECT_EQ(s.text(23), "Form Record: 1");
+  EXPECT_EQ(s.text(24), "Records in file STYLES.FYL:  2");
+  s.run(opened() + style(2) + "UR");
+  EXPECT_EQ(s.text(23), "File: 0             (Current File: STYLES.FYL  Record: 2)");
+}
+
+TEST_F(ReferenceScenario, EscAndZeroAtTheFileQuestion) {
+  // Esc at the record number goes back to the file question.
+  s.run(opened() + "UR2" + Esc);
+  EXPECT_EQ(s.text(23), "File: 0");
+  EXPECT_EQ(s.text(24), "Enter number of Reference Style File.  0 turns off Reference Manager.");
+  // Esc keeps the choice; 0, or Enter, turns the manager off.
+  s.run(opened() + style(1) + "UR" + Esc + "UR");
+  EXPECT_EQ(s.text(23), "File: 0             (Current File: STYLES.FYL  Record: 1)");
+  s.run(opened() + style(1) + "UR0" "UR");
+  EXPECT_EQ(s.text(23), "File: 0");
+  s.run(opened() + style(1) + "UR\r" "UR");
+  EXPECT_EQ(s.text(23), "File: 0");
+  // A file that is not open is not taken.
+  s.run(opened() + "UR4");
+  EXPECT_EQ(s.text(24), "Enter number of Reference Style File.  0 turns off Reference Manager.");
+}
+
+}  // namespace
+}  // namespace fylo::testing
