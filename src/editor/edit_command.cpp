@@ -39,6 +39,17 @@ bool saves(char result) {
   return result == outcome::kEnd || result == outcome::kNext || result == outcome::kPrevious;
 }
 
+// True when the gathered record holds nothing but line ends and field
+// separators (after its margin prefix): nothing was typed into it.
+bool holds_no_text(std::span<const std::uint8_t> record) {
+  for (std::size_t p = storage::text_start(record); p < record.size() && record[p] != storage::kTextEnd; ++p) {
+    const std::uint8_t b = record[p];
+    if (b != storage::kSoftLineEnd && b != storage::kHardLineEnd && b != storage::kFieldSeparator)
+      return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void edit_records(EditorContext& context, storage::CardFiles& files, int f) {
@@ -54,6 +65,13 @@ void edit_records(EditorContext& context, storage::CardFiles& files, int f) {
       console::clear_message_area(con);
       const char result = edit_record(context, files, f);
       if (!saves(result)) break;
+      // Stepping on from a new record that was never typed in appends
+      // nothing: Next shows the new record again, Previous the one before.
+      if (is_new && result != outcome::kEnd && holds_no_text(files.record_buffer())) {
+        if (result == outcome::kPrevious && r > 1) --r;
+        is_new = load_record(files, f, r);
+        continue;
+      }
       // A new record goes right after the last, whatever number was typed.
       if (is_new) r = refresh_record_count(files, f) + 1;
       context.current_record = r;

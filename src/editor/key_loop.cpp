@@ -233,9 +233,11 @@ void KeyLoop::enter() {
     return;
   }
   ed_.put_editor_char(s_.row, s_.column, kHardLineEnd, con.colors.attr_text, 0);
-  ed_.relayout();
+  // At the end of a full line the re-layout takes its last word down with
+  // the paragraph end, so the line above the cursor changes too.
+  relayout_and_draw();
+  if (s_.line >= kLastLine) return;
   if (s_.row < kLastTextRow) {
-    ed_.draw_lines(s_.line, s_.row);
     ++s_.row;
     ++s_.line;
   } else {
