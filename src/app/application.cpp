@@ -47,7 +47,6 @@ void Application::start_up() {
 
 void Application::main_loop() {
   for (;;) {
-    con_.lock_indicators_enabled = 0;
     switch (menu_bar(con_, kMainMenu, 0, kMessageRow, 0)) {
       case 'E':
         edit_command();

@@ -37,13 +37,9 @@ constexpr console::MenuTable kEndOfEditMenu{message::kEndOfEditOptions, kEndOfEd
 
 // What the Alt-digit keys Alt-1 ... Alt-0, Alt-minus and Alt-= stand for.
 constexpr std::array<int, 12> kAltDigitKeys{
-    key::kF1, key::kShiftF1, key::kF5, 0, key::kCtrlF1 + 1, key::kCtrlF1 + 9,
-    key::kShiftF1 + 9, key::kF10, key::kCtrlF1 + 3, key::kAltF1 + 3, 0, key::kF7,
+    key::kF1, key::kShiftF1, key::kF5, 0, key::kCtrlF2, key::kCtrlF10,
+    key::kShiftF10, key::kF10, key::kCtrlF4, key::kAltF4, 0, key::kF7,
 };
-constexpr int kShiftF7 = key::kShiftF1 + 6;
-constexpr int kShiftF8 = key::kShiftF1 + 7;
-constexpr int kCtrlF4 = key::kCtrlF1 + 3;
-constexpr int kAltF4 = key::kAltF1 + 3;
 
 class KeyLoop {
  public:
@@ -192,19 +188,19 @@ std::optional<char> KeyLoop::command(int scan) {
     case key::kCtrlF1:
       character_count();
       break;
-    case kShiftF7:
+    case key::kShiftF7:
       // Printing the record being edited arrives with the print subsystem.
       break;
-    case kShiftF8:
+    case key::kShiftF8:
       margins_dialog(ed_);
       ed_.draw_status();
       ed_.go_to_top();
       break;
-    case kAltF4:
+    case key::kAltF4:
       set_block_origin(ed_);
       ed_.draw_status();
       break;
-    case kCtrlF4:
+    case key::kCtrlF4:
       block_menu(ed_);
       ed_.draw_status();
       break;

@@ -18,8 +18,8 @@ namespace fylo::editor {
 // Why the line editor ended. An extended key that it leaves to the key loop
 // ends it with kExtended plus the key's scan code.
 namespace line_result {
-inline constexpr int kEnter = 13;
-inline constexpr int kEscape = 27;
+inline constexpr int kEnter = console::key::kEnter;
+inline constexpr int kEscape = console::key::kEsc;
 inline constexpr int kLeaveInsert = 69;
 inline constexpr int kWrap = 79;    // the saved character did not fit at the limit
 inline constexpr int kJoin = 83;    // Del took a line end away

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <span>
 
+#include "console/case_fold.h"
 #include "storage/index_format.h"
 
 namespace fylo::storage {
@@ -36,9 +37,7 @@ constexpr std::uint16_t column_mask(int column) {
 
 // A byte as the hash sees it: 0 for a separator, letters folded.
 constexpr std::uint8_t fold_character(std::uint8_t c) {
-  if (c <= 32) return 0;
-  if ((c >= 0x41 && c <= 0x5A) || (c >= 0xC1 && c <= 0xDA)) return static_cast<std::uint8_t>(c + 32);
-  return c;
+  return c <= 32 ? 0 : console::text_lower(c);
 }
 
 constexpr int trigram_code(int c1, int c2, int c3) { return (c1 * 100 + c2 * 10 + c3) % kTrigramModulus; }

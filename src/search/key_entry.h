@@ -3,6 +3,7 @@
 // options a key away.
 #pragma once
 
+#include "console/key_codes.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
 
@@ -11,7 +12,7 @@ namespace fylo::search {
 namespace entry_result {
 inline constexpr int kKeysEntered = 13;  // the lines in use have been parsed
 inline constexpr int kBrowse = 'B';      // the lines stay as typed
-inline constexpr int kQuit = 27;
+inline constexpr int kQuit = console::key::kEsc;
 }  // namespace entry_result
 
 inline constexpr int kKeyTableFirstRow = 4;  // the Global line; field k is on the row below

@@ -283,8 +283,8 @@ int SearchDriver::results_menu(int f) {
   }
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
-  con_.menu_clears_on_exit = 'N';
   int result = 0;
+  const auto rows_stay = con_.keep_menu_rows();
   while (result == 0) {
     const int choice = console::menu_bar(con_, kResultsMenu, 0, console::kMessageRow, 0);
     forget_reads();
@@ -321,7 +321,6 @@ int SearchDriver::results_menu(int f) {
         break;
     }
   }
-  con_.menu_clears_on_exit = 'Y';
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/case_fold.h"
 #include "storage/card_files.h"
 #include "storage/record_text.h"
 
@@ -22,9 +23,8 @@ std::size_t copy_text(const std::uint8_t* p, std::size_t max, std::array<char, N
 }
 
 std::uint8_t kind_of(const std::uint8_t* p) {
-  auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  const int a = upper(p[0]);
-  const int b = a == 0 ? 0 : upper(p[1]);
+  const int a = console::ascii_upper(p[0]);
+  const int b = a == 0 ? 0 : console::ascii_upper(p[1]);
   if (b == 'S') {
     if (a == 'N') return field_kind::kNumber;
     if (a == 'D') return field_kind::kDate;

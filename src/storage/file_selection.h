@@ -3,11 +3,12 @@
 
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "storage/card_files.h"
 
 namespace fylo::storage {
 
-inline constexpr int kEscape = 27;
+inline constexpr int kEscape = console::key::kEsc;
 
 // f 0-5: f when open, else 27. Otherwise the only open file when f is
 // negative, or the number the user types (f of 6 or more always asks);

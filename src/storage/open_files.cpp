@@ -2,6 +2,7 @@
 // slot with its index file and its field definitions.
 #include <algorithm>
 
+#include "console/case_fold.h"
 #include "console/input_field.h"
 #include "console/messages.h"
 #include "console/prompts.h"
@@ -23,11 +24,6 @@ constexpr int kFileOpenRow = 9;
 std::size_t own_name_start(std::string_view name) {
   const std::size_t sep = name.find_last_of("/\\:");
   return sep == std::string_view::npos ? 0 : sep + 1;
-}
-
-std::uint8_t upper_case(std::uint8_t c) {
-  if ((c >= 'a' && c <= 'z') || (c >= 0xE1 && c <= 0xFA)) return static_cast<std::uint8_t>(c - 32);
-  return c;
 }
 
 void set_slot_name(FileSlot& slot, std::string_view name, std::size_t kept) {
@@ -72,7 +68,7 @@ int FileCommands::ask_file_name(int a) {
     const int k = input_field(con, kNameLastIndex, "NM T456789", typed);
     std::string name(typed.data());
     if (k == kEscape || name.empty()) return kEscape;
-    for (char& c : name) c = static_cast<char>(upper_case(static_cast<std::uint8_t>(c)));
+    for (char& c : name) c = static_cast<char>(console::text_upper(static_cast<std::uint8_t>(c)));
 
     name_.kind = extension_kind(name);
     switch (name_.kind) {

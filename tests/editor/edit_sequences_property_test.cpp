@@ -21,7 +21,6 @@ namespace {
 using namespace fylo::console::keys;
 using console::RunEnded;
 
-const std::string kShiftF8 = extended(91), kAltF4 = extended(107), kCtrlF4 = extended(97);
 constexpr int kFields = 3;
 
 // Lower-case words and digits: what the test types is upper case.
@@ -148,15 +147,15 @@ void Session::next() {
   // Only with deleting: Del, Backspace and the block commands.
   if (k < 104) return push(Del);
   if (k < 108) return push("\b");
-  if (k < 110) return push(kAltF4);
+  if (k < 110) return push(AltF4);
   static const char* const kChoices[] = {"1", "2", "3y", "4", "4", "2"};
-  push(kCtrlF4 + kChoices[pick(0, 5)]);
+  push(CtrlF4 + kChoices[pick(0, 5)]);
 }
 
 void Session::margins() {
   const int left = pick(1, 40);
   const int right = pick(std::max(left, 11) + 10, 78);
-  push(kShiftF8 + std::to_string(left) + "\r" + std::to_string(right) + "\r");
+  push(ShiftF8 + std::to_string(left) + "\r" + std::to_string(right) + "\r");
 }
 
 void run_sessions(EditSequences& t, bool deleting) {

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "scenarios/search_scenario.h"
 #include "search/record_matcher.h"
-#include "search_test_support.h"
+#include "search/search_test_support.h"
+#include "search_scenario.h"
 
 namespace fylo::testing {
 namespace {
