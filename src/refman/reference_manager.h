@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 
+#include "console/console.h"
 #include "editor/line_buffer.h"
 #include "refman/reference_style.h"
 #include "storage/card_files.h"
@@ -25,7 +26,7 @@ class ReferenceManager {
  public:
   // Asks for the Reference Style File (0 turns the manager off) and the
   // style record; Esc at the file question leaves the choice as it was.
-  void choose_reference_style(storage::CardFiles& files);
+  void choose_reference_style(console::Console& con, storage::CardFiles& files);
 
   // Formats the record in the record buffer when the manager is on and f is
   // a reference file: the reference goes into the record's last field, and
@@ -41,7 +42,7 @@ class ReferenceManager {
   const ReferenceStyle& style() const { return style_; }
 
  private:
-  void show_current_choice(storage::CardFiles& files) const;
+  void show_current_choice(console::Console& con) const;
   void turn_off();
 
   char on_ = 'N';

@@ -5,8 +5,6 @@
 
 #include <algorithm>
 
-#include "console/console.h"
-#include "console/virtual_platform.h"
 #include "editor/line_buffer.h"
 #include "refman/reference_manager.h"
 #include "refman_test_support.h"
@@ -52,9 +50,7 @@ class ReferenceManagerTest : public ::testing::Test {
     manager_.use_style(record_bytes(style));
   }
 
-  console::VirtualPlatform platform_;
-  console::Console con_{platform_};
-  storage::CardFiles files_{con_};
+  storage::CardFiles files_;
   editor::LineBuffer lines_;
   ReferenceManager manager_;
 };

@@ -4,6 +4,8 @@
 // were.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "search_scenario.h"
 
 namespace fylo::testing {
@@ -40,6 +42,22 @@ class ReferenceScenario : public ::testing::Test {
   // Utilities > Reference, style file 2, style record r.
   static std::string style(int r) { return "UR2" + std::to_string(r) + Enter; }
 
+  // Row r as it reads: the empty cells of the field names as blanks.
+  std::string shown(int r) const {
+    std::string t = s.row(r);
+    std::replace(t.begin(), t.end(), '\0', ' ');
+    t.erase(t.find_last_not_of(' ') + 1);
+    return t;
+  }
+  // The row of the work area that holds text, or -1.
+  int row_with(const std::string& text) const {
+    for (int r = 2; r <= 22; ++r)
+      if (shown(r).find(text) != std::string::npos) return r;
+    return -1;
+  }
+  // Browsing REFS from its first record.
+  static std::string browse() { return "S1" + F2; }
+
   Scenario s;
 };
 
@@ -69,6 +87,51 @@ TEST_F(ReferenceScenario, EscAndZeroAtTheFileQuestion) {
   // A file that is not open is not taken.
   s.run(opened() + "UR4");
   EXPECT_EQ(s.text(24), "Enter number of Reference Style File.  0 turns off Reference Manager.");
+}
+
+TEST_F(ReferenceScenario, BrowsingShowsEachRecordFormatted) {
+  const std::string before = s.dir().read("REFS.FYL");
+  s.run(opened() + style(1) + browse());
+  EXPECT_EQ(s.text(0), "Browsing:  REFS.FYL                Record:     1");
+  EXPECT_EQ(shown(row_with("CITATION")),
+            "CITATION  Watson, J. D. and Crick, F. H. (1953) Molecular structure of");
+  EXPECT_EQ(shown(row_with("CITATION") + 1), "          nucleic acids.");
+  EXPECT_NE(row_with("Watson, J.D."), -1) << "the other fields stay as typed";
+
+  s.run(opened() + style(1) + browse() + "F");
+  EXPECT_EQ(s.text(0), "Browsing:  REFS.FYL                Record:     2");
+  EXPECT_NE(row_with("CITATION  Shannon, C. E. (1948) A mathematical theory of communication."), -1);
+  s.run(opened() + style(1) + browse() + "F" "B");
+  EXPECT_EQ(s.text(0), "Browsing:  REFS.FYL                Record:     1");
+  EXPECT_NE(row_with("CITATION  Watson, J. D. and Crick, F. H. (1953)"), -1);
+  s.run(opened() + style(1) + browse() + "G3\r");
+  EXPECT_NE(row_with("CITATION  Lowry, O. H., Rosebrough, N. J., and Farr, A. L. (1951) Protein"), -1);
+  // Search goes on after the record moved to, formatted as well.
+  s.run(opened() + style(1) + browse() + "G2\r" "S");
+  EXPECT_EQ(s.text(0), "Browsing:  REFS.FYL                Record:     3");
+  EXPECT_NE(row_with("CITATION  Lowry, O. H., Rosebrough, N. J., and Farr, A. L. (1951) Protein"), -1);
+
+  // Another style: the same record in the other form, the et-al rule applied.
+  s.run(opened() + style(1) + style(2) + browse() + "G3\r");
+  EXPECT_NE(row_with("CITATION  Lowry OH, et al. J Biol Chem 1951;193:265-75."), -1);
+  EXPECT_EQ(s.dir().read("REFS.FYL"), before) << "nothing is written back";
+}
+
+TEST_F(ReferenceScenario, SearchingShowsTheFoundRecordFormatted) {
+  s.run(opened() + style(2) + "S1" "entropy\r");
+  EXPECT_EQ(s.text(0), "Searching: REFS.FYL                Record:     2");
+  EXPECT_NE(row_with("CITATION  Shannon CE. Bell Syst Tech J 1948;27:379-423."), -1);
+}
+
+TEST_F(ReferenceScenario, OtherFilesAndTheManagerOffPassUnchanged) {
+  // The style file is no reference file: its records show as stored.
+  s.run(opened() + style(1) + "S2" + F2);
+  EXPECT_NE(row_with("TEMPLATE  @A (@Y) @T."), -1);
+  // Turned off, a reference shows as stored, its citation field empty.
+  s.run(opened() + style(1) + "UR0" + browse());
+  EXPECT_EQ(shown(row_with("CITATION")), "CITATION");
+  s.run(opened() + browse());
+  EXPECT_EQ(shown(row_with("CITATION")), "CITATION");
 }
 
 }  // namespace
