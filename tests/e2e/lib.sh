@@ -74,3 +74,16 @@ open_new_card_file() {
   wait_for "Maximum Characters Per Record: (32 - 4800)   512"
   keys F10
 }
+
+# Makes the sample files of examples/ with BINARY's make_examples and copies
+# those named by the PATTERNS (such as "ADDRESS.*") into the work directory.
+copy_samples() {
+  local binary="$1"
+  shift
+  local source_dir
+  source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples/source" && pwd)"
+  mkdir -p "$E2E_DIR/samples" "$E2E_DIR/work"
+  "$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
+  local pattern
+  for pattern in "$@"; do cp "$E2E_DIR"/samples/$pattern "$E2E_DIR/work/"; done
+}

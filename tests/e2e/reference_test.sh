@@ -5,11 +5,8 @@
 # style and sees the same record in the other form.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
-mkdir -p "$E2E_DIR/samples"
-"$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
+copy_samples "$binary" "REFS.*" "STYLES.*"
 e2e_start "$binary"
-cp "$E2E_DIR"/samples/REFS.* "$E2E_DIR"/samples/STYLES.* "$E2E_DIR/work/"
 
 wait_for "Press any key to continue."
 keys x

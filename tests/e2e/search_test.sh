@@ -4,11 +4,8 @@
 # and the counts at the end.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
-mkdir -p "$E2E_DIR/samples"
-"$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
+copy_samples "$binary" "ADDRESS.*"
 e2e_start "$binary"
-cp "$E2E_DIR"/samples/ADDRESS.* "$E2E_DIR/work/"
 
 wait_for "Press any key to continue."
 keys x
