@@ -107,6 +107,12 @@ void Application::files_menu() {
       case 'C':
         file_commands_.close_file(6);
         break;
+      case 'L':
+        dirs::file_list(file_commands_, directories_);
+        break;
+      case 'D':
+        dirs::directory_commands(con_, fs_, directories_);
+        break;
       case 'I':
         files::index_file_command(file_commands_, -1);
         break;
@@ -119,7 +125,7 @@ void Application::files_menu() {
       case 'F':
         if (files::only_open_file(files_) == 0) report_no_file_open(con_);
         break;
-      default:  // Records, List and Directory arrive with their subsystems
+      default:  // Records arrives with its subsystem
         break;
     }
   }
