@@ -133,7 +133,7 @@ void Application::files_menu() {
         files::show_file_status(con_, files_);
         break;
       case 'R':
-        transfer::transfer_records(con_, files_);
+        transfer::transfer_records(con_, files_, hooks_);
         break;
       case 'F':
         fields_command();

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "search_scenario.h"
+#include "transfer_scenario.h"
 
 namespace fylo::testing {
 namespace {
@@ -132,6 +132,25 @@ TEST_F(ReferenceScenario, OtherFilesAndTheManagerOffPassUnchanged) {
   EXPECT_EQ(shown(row_with("CITATION")), "CITATION");
   s.run(opened() + browse());
   EXPECT_EQ(shown(row_with("CITATION")), "CITATION");
+}
+
+TEST_F(ReferenceScenario, ASortedCopyWritesTheFormattedReferences) {
+  s.dir().write("COPY.FYL", card_file("COPY", kReferenceForm, {}));
+  const std::string before = s.dir().read("REFS.FYL");
+  // Files > Records from REFS to COPY, Copy, all records, sorted on AUTHORS.
+  s.run(kPastTitle + open_keys({"REFS", "STYLES", "COPY"}) + Esc + style(2) + "FR" "13" "C" "\r" "\r" "\r" "y"
+        "a" "a" + Esc + Esc + Esc);
+  std::vector<std::string> copies = fixed_texts(s.dir().read("COPY.FYL"), 512);
+  for (std::string& c : copies) std::erase(c, '\n');  // the soft line ends of the wrapped citations
+  const auto formatted = [](const std::string& record, const std::string& citation) {
+    return record.substr(0, record.rfind("\x12\r") + 2) + citation;
+  };
+  EXPECT_EQ(copies, (std::vector<std::string>{
+                        formatted(kReferences[2], "Lowry OH, et al. J Biol Chem 1951;193:265-75."),
+                        formatted(kReferences[1], "Shannon CE. Bell Syst Tech J 1948;27:379-423."),
+                        formatted(kReferences[0], "Watson JD, Crick FH. Nature 1953;171:737-8."),
+                    }));
+  EXPECT_EQ(s.dir().read("REFS.FYL"), before) << "the source keeps its records";
 }
 
 }  // namespace
