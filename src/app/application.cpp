@@ -12,6 +12,7 @@
 #include "storage/file_selection.h"
 #include "storage/file_status.h"
 #include "storage/open_file_list.h"
+#include "transfer/field_selection.h"
 
 namespace fylo::app {
 
@@ -115,12 +116,21 @@ void Application::files_menu() {
         storage::show_file_status(files_);
         break;
       case 'F':
-        if (storage::only_open_file(files_) == 0) report_no_file_open(con_);
+        fields_command();
         break;
       default:  // Records, List and Directory arrive with their subsystems
         break;
     }
   }
+}
+
+void Application::fields_command() {
+  const int f = storage::only_open_file(files_);
+  if (f == 0) {
+    report_no_file_open(con_);
+    return;
+  }
+  transfer::select_fields(con_, files_, f);
 }
 
 void Application::utilities_menu() {

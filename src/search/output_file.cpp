@@ -6,6 +6,7 @@
 
 #include "index/signature.h"
 #include "search/search_options.h"
+#include "storage/field_order.h"
 
 namespace fylo::search {
 
@@ -13,15 +14,12 @@ bool write_to_output_file(storage::CardFiles& files, const SearchOptions& option
   const int out = output_file_of(files, options);
   if (out == 0) return false;
   const std::int32_t n = files.record_count(out);
-  // The record is written from the shared buffer, which must show the
-  // record as found again afterwards.
+  // The record is written from the shared buffer through the field
+  // selection of f; the buffer shows the record as found again afterwards.
   const auto buffer = files.record_buffer();
   std::array<std::uint8_t, storage::kRecordBufferSize> found;
   std::copy(buffer.begin(), buffer.end(), found.begin());
-  // The field selection of f rewrites the copy here once copies between
-  // files keep chosen fields; until then every selection is empty, which
-  // keeps the record as it is.
-  (void)f;
+  storage::apply_field_selection(files.slot(f), buffer);
   bool written = files.write_record(out, n + 1) >= 0;
   if (written) {
     written = index::write_signature(files, out, n + 1) >= 0;

@@ -1,0 +1,8 @@
+// Record transfer: what it offers the rest of the program.
+#pragma once
+
+#include "transfer/field_list.h"
+#include "transfer/record_range.h"
+#include "transfer/sort_area.h"
+#include "transfer/sort_keys.h"
+#include "transfer/sort_question.h"
