@@ -56,6 +56,9 @@ void Application::main_loop() {
       case 'S':
         search_command();
         break;
+      case 'P':
+        printing_.print_menu();
+        break;
       case 'F':
         files_menu();
         break;
@@ -65,7 +68,7 @@ void Application::main_loop() {
       case 'Q':
         if (quit_menu()) return;
         break;
-      default:  // Print arrives with its subsystem; Esc shows the menu again
+      default:  // Esc shows the menu again
         break;
     }
   }
@@ -93,7 +96,12 @@ void Application::edit_command() {
   show_open_files();
 }
 
-void Application::search_command() { search_.search_files(); }
+// A search that prints its found records is one print job.
+void Application::search_command() {
+  printing_.begin_job();
+  search_.search_files();
+  printing_.end_job();
+}
 
 void Application::files_menu() {
   for (;;) {

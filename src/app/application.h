@@ -9,6 +9,7 @@
 #include "console/file_system.h"
 #include "console/platform.h"
 #include "editor/editor_run.h"
+#include "print/printing.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -28,6 +29,7 @@ class Application {
   console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
   editor::EditorRun& editor() { return editor_; }
+  print::Printing& printing() { return printing_; }
 
  private:
   void start_up();
@@ -52,6 +54,9 @@ class Application {
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
   search::SearchDriver search_{files_, search_state_, editor_.context};
+  // The printer settings, the current format and the ports, whose files are
+  // in the start directory.
+  print::Printing printing_{con_, files_, fs_.current_directory()};
   bool quit_confirmed_ = false;
 };
 
