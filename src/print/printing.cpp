@@ -66,7 +66,10 @@ int Printing::print_record(int f, std::int32_t r) {
   const storage::FileSlot& slot = files_.slot(f);
   const editor::RecordForm form = editor::record_form_from_slot(slot);
   const PrintedRecord record{files_.record_buffer(), r, &form, slot.name()};
-  return finish(engine_.print_record_with_format(*format_, record));
+  int result = engine_.print_record_with_format(*format_, record);
+  // A record's last line end is on its way before the next is read.
+  if (result == kPrinted && !port_.flush()) result = kPrintFailed;
+  return finish(result);
 }
 
 int Printing::print_single_record(int f, std::int32_t r) {

@@ -128,6 +128,18 @@ TEST_F(PrintMenu, AFifoWithoutAReaderFailsAtOnce) {
   EXPECT_EQ(s.text(23), "Cannot print to LPT1: no program reads it");
 }
 
+TEST_F(PrintMenu, EscWhilePrintingStopsTheCommand) {
+  add("CARDS", {"one", "two", "three"});
+  // Keys typed while printing reach the printing's poll: the Esc stops it
+  // before its first byte, and the Print menu comes back, not the next range.
+  console::VirtualPlatform platform(opened() + "P" "P" "\r" "\r" "\r" + Esc);
+  platform.set_polls_see_keys(true);
+  app::Application app(platform, s.dir().path());
+  app.run();
+  EXPECT_EQ(lpt(1), "(none)");
+  EXPECT_EQ(app.console().screen().row_text(23).substr(0, 6), "Print ");
+}
+
 TEST_F(PrintMenu, PrintWithNoFileOpenSaysSoAndLeavesThePrintMenu) {
   s.run(kPastTitle + "P" "P");
   EXPECT_EQ(s.text(23), "No Fylo file opened!");
