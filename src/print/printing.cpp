@@ -2,9 +2,11 @@
 // record through the current format.
 #include "print/printing.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "editor/gather.h"
 #include "editor/record_form.h"
 #include "editor/record_prompts.h"
 #include "storage/file_selection.h"
@@ -79,9 +81,12 @@ int Printing::print_single_record(int f, std::int32_t r) {
   return result;
 }
 
-int Printing::print_edited_record(int f, std::int32_t r, const editor::LineBuffer& lines) {
-  const editor::RecordForm form = editor::record_form_from_slot(files_.slot(f));
-  editor::gather_record(form, editor::kGatherWithoutMarker, files_.record_buffer(), lines, {});
+int Printing::print_edited_record(int f, std::int32_t r, std::span<const std::uint8_t> text) {
+  const auto buffer = files_.record_buffer();
+  const std::size_t n = std::min(storage::text_length(text), storage::kMaxTextLength);
+  // The editor may have gathered the text into the record buffer itself.
+  std::memmove(buffer.data(), text.data(), n);
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(n), buffer.end(), 0);
   return print_single_record(f, r);
 }
 

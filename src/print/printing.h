@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "console/console.h"
@@ -51,10 +52,11 @@ class Printing {
   // One record printed as a job of its own (the search's Print command):
   // a port that failed before is tried again.
   int print_single_record(int f, std::int32_t r);
-  // The editor's Print Record key: the lines being edited, gathered into the
-  // record buffer, printed as record r of file f. The record on disk stays
-  // as it is.
-  int print_edited_record(int f, std::int32_t r, const editor::LineBuffer& lines);
+  // The editor's Print Record key: the text being edited (as the editor
+  // gathered it, up to its zero byte) put in the record buffer and printed
+  // as record r of file f, a job of its own. The record on disk stays as it
+  // is.
+  int print_edited_record(int f, std::int32_t r, std::span<const std::uint8_t> text);
 
   // A job is a main-menu command: the port is closed after it, and a failed
   // port is reported once in it.
