@@ -91,12 +91,15 @@ TEST_F(PrintMenu, HardwareChoosesTheSecondPortAndLineEndsWithoutLineFeed) {
 TEST_F(PrintMenu, SheetSavesWithF10CancelsWithEscAndRefusesBrokenRules) {
   add("CARDS", {"one"});
   // Page length 10, left margin 3; a right margin of 12 is refused (the
-  // bell), 13 is taken; top 10 is refused, 0 taken; bottom 0; F10.
-  const std::string sheet = "S" "10\r" "3\r" "12\r" "13\r" "10\r" "0\r" "0" + F10;
+  // bell), 13 is taken; a top margin of 10 is refused, 6 taken; a bottom
+  // margin of 5 is refused (6 + 5 > 10), 0 taken; F10 at Form saves. A
+  // second Sheet changes the page length and is left with Esc.
+  const std::string sheet = "S" "10\r" "3\r" "12\r" "13\r" "10\r" "6\r" "5\r" "0\r" + F10;
   s.run(opened() + "P" + sheet + "S" "20" + Esc + "P" "\r" "\r" + Esc + Esc);
-  EXPECT_EQ(s.platform().bells(), 2);
-  // The counter stands at 1 after the Sheet form, so no header line is due.
-  EXPECT_EQ(lpt(1), "       1\r\n   one \r\n    \r\n");
+  EXPECT_EQ(s.platform().bells(), 3);
+  // The Sheet form leaves the counter at 1: the header's other five lines
+  // come first, each after the left margin of 3.
+  EXPECT_EQ(lpt(1), "   \r\n   CARDS.FYL\r\n   \r\n   \r\n\r\n" "       1\r\n   one \r\n    \r\n");
 }
 
 TEST_F(PrintMenu, CodesDirectAndTop) {
