@@ -18,10 +18,12 @@ run: examples
 	cd examples && ../build/fylo
 
 # The unit and scenario tests run under AddressSanitizer and UBSan; the tmux
-# tests drive the optimised build/fylo that `make run` starts.
+# tests drive both the sanitized fylo and the optimised build/fylo that
+# `make run` starts. Warnings fail this build, and the benchmarks are built
+# (not run) so that they keep compiling.
 test: build
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DFYLO_SANITIZE=ON \
-	      -DFYLO_E2E_BINARY=$(CURDIR)/build/fylo $(CMAKE_FLAGS) >/dev/null
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DFYLO_SANITIZE=ON -DFYLO_WERROR=ON \
+	      -DFYLO_BENCH=ON -DFYLO_E2E_BINARY=$(CURDIR)/build/fylo $(CMAKE_FLAGS) >/dev/null
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 

@@ -8,12 +8,13 @@
 #include "console/console.h"
 #include "console/file_system.h"
 #include "console/platform.h"
+#include "editor/command_hooks.h"
 #include "editor/editor_run.h"
 #include "print/printing.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 
 namespace fylo::app {
 
@@ -29,6 +30,9 @@ class Application {
   console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
   editor::EditorRun& editor() { return editor_; }
+  console::FileSystem& file_system() { return fs_; }
+  // Where print and the Reference Manager install their hooks.
+  editor::CommandHooks& hooks() { return hooks_; }
   print::Printing& printing() { return printing_; }
 
  private:
@@ -46,17 +50,18 @@ class Application {
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands file_commands_;
+  files::FileCommands file_commands_;
   // The editor's run-long state; the search lays found records out in its
   // line buffer and shares its current record number.
   editor::EditorRun editor_{con_};
+  editor::CommandHooks hooks_;
   ScreenSettings screen_settings_;
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
   search::SearchDriver search_{files_, search_state_, editor_.context};
   // The printer settings, the current format and the ports, whose files are
   // in the start directory.
-  print::Printing printing_{con_, files_, fs_.current_directory()};
+  print::Printing printing_{con_, files_, hooks_, fs_.current_directory()};
   bool quit_confirmed_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Reading AUTOFYLO.FYL into the playback script.
 #include "app/startup_script.h"
 
+#include "console/key_codes.h"
 
 namespace fylo::app {
 
@@ -12,8 +13,8 @@ Script build_script(std::span<const std::uint8_t> file_start) {
     std::uint8_t ch = at < file_start.size() ? file_start[at] : 0;
     if (ch == 0) break;
     if (ch == 13 || ch == 10) continue;
-    if (ch == '~') ch = 13;
-    else if (ch == '`') ch = 27;
+    if (ch == '~') ch = console::key::kEnter;
+    else if (ch == '`') ch = console::key::kEsc;
     else if (ch == '^') break;
     script[out++] = ch;
   }

@@ -86,11 +86,14 @@ Cell Console::read_cell_at_cursor() const {
 }
 
 void Console::write_cells(int offset, std::span<const std::uint8_t> cells) {
+  if (slow_display == 'Y') return write_cells_bios(offset, cells);
   if (offset < 0 || cells.size() < 2) return;
-  if (slow_display == 'Y')
-    write_run_bios(offset, cells);
-  else
-    write_run_direct(offset, cells);
+  write_run_direct(offset, cells);
+}
+
+void Console::write_cells_bios(int offset, std::span<const std::uint8_t> cells) {
+  if (offset < 0 || cells.size() < 2) return;
+  write_run_bios(offset, cells);
 }
 
 void Console::write_run_direct(int offset, std::span<const std::uint8_t> cells) {
@@ -253,8 +256,6 @@ int Console::next_script_key() {
 
 void Console::update_lock_indicators() {
   const std::uint8_t state = platform_.shift_state();
-  const char saved_slow = slow_display;
-  slow_display = 'Y';  // the indicators always take the BIOS path
   for (const Indicator& ind : kIndicators) {
     const std::uint16_t on = (state & ind.bit) ? 1 : 0;
     const std::size_t slot = static_cast<std::size_t>(&ind - kIndicators.data());
@@ -263,9 +264,8 @@ void Console::update_lock_indicators() {
     const auto source = on ? std::span<const std::uint8_t>(indicator_text_)
                                  .subspan(2 * ind.first_cell, 2 * ind.cells)
                            : std::span<const std::uint8_t>(indicator_blank_).first(2 * ind.cells);
-    write_cells((kRows - 1) * kBytesPerRow + 2 * ind.column, source);
+    write_cells_bios((kRows - 1) * kBytesPerRow + 2 * ind.column, source);  // whatever the setting
   }
-  slow_display = saved_slow;
 }
 
 int Console::get_key() {
@@ -273,7 +273,7 @@ int Console::get_key() {
     const int k = next_script_key();
     if (k >= 0) return k;
   }
-  if (lock_indicators_enabled != 0) update_lock_indicators();
+  if (lock_indicators_shown_) update_lock_indicators();
   return platform_.read_key(screen_);
 }
 

@@ -9,22 +9,12 @@
 #include <span>
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "console/platform.h"
+#include "console/scoped_setting.h"
 #include "console/screen_buffer.h"
 
 namespace fylo::console {
-
-// Extended key scan codes, as get_key returns them after a 0.
-namespace key {
-inline constexpr int kEnter = 13, kEsc = 27, kBackspace = 8, kTab = 9, kCtrlEnter = 10;
-inline constexpr int kF1 = 59, kF2 = 60, kF3 = 61, kF4 = 62, kF5 = 63, kF6 = 64, kF7 = 65,
-                     kF8 = 66, kF9 = 67, kF10 = 68;
-inline constexpr int kShiftF1 = 84, kCtrlF1 = 94, kAltF1 = 104;  // ... through F10: +9
-inline constexpr int kHome = 71, kUp = 72, kPgUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
-                     kDown = 80, kPgDn = 81, kIns = 82, kDel = 83;
-inline constexpr int kCtrlPgUp = 132, kCtrlPgDn = 118, kShiftTab = 15;
-inline constexpr int kAlt1 = 120;  // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-= are 120-131
-}  // namespace key
 
 // The colour attributes every screen uses; the screen settings change them.
 struct Colors {
@@ -42,9 +32,17 @@ class Console {
   explicit Console(Platform& platform) : platform_(platform) { color_lock_indicators(); }
 
   Colors colors;
-  char slow_display = 'N';             // 'Y' routes cell runs through the BIOS path
-  int lock_indicators_enabled = 0;     // the editor sets it; menus clear it
-  char menu_clears_on_exit = 'Y';      // the search results menu clears it
+  char slow_display = 'N';  // 'Y' routes cell runs through the BIOS path
+
+  // While the result lives, the NUM, CAPS and SCROLL indicators on row 24
+  // follow the keyboard at each key wait (shown, the editor) or stay as
+  // they are (not shown, a menu).
+  ScopedSetting<bool> show_lock_indicators(bool shown) { return {lock_indicators_shown_, shown}; }
+  bool lock_indicators_shown() const { return lock_indicators_shown_; }
+  // While the result lives, a menu leaves its two rows standing when it
+  // returns (the search's results menu, and what is called from it).
+  ScopedSetting<bool> keep_menu_rows() { return {menu_keeps_rows_, true}; }
+  bool menu_keeps_rows() const { return menu_keeps_rows_; }
 
   // Video.
   void set_cursor(int row, int column);
@@ -61,6 +59,8 @@ class Console {
   Cell read_cell_at_cursor() const;
   // A run of cells at a screen offset (row*160 + column*2), two bytes a cell.
   void write_cells(int offset, std::span<const std::uint8_t> cells);
+  // The same through the BIOS path, whatever slow_display says.
+  void write_cells_bios(int offset, std::span<const std::uint8_t> cells);
   void read_cells(int offset, std::span<std::uint8_t> cells) const;
   void color_lock_indicators();
 
@@ -100,6 +100,8 @@ class Console {
 
   Platform& platform_;
   ScreenBuffer screen_;
+  bool lock_indicators_shown_ = false;
+  bool menu_keeps_rows_ = false;
 
   char playback_active_ = 'N';
   std::array<std::uint8_t, kScriptLength + 1> script_{};

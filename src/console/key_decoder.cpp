@@ -12,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-#include "console/console.h"
 #include "console/cp437.h"
+#include "console/key_codes.h"
 
 namespace fylo::console {
 
@@ -68,9 +68,9 @@ int alt_scan_code(int ch) {
   if (ch >= 'a' && ch <= 'z') return kLetters[ch - 'a'];
   if (ch >= 'A' && ch <= 'Z') return kLetters[ch - 'A'];
   if (ch >= '1' && ch <= '9') return key::kAlt1 + (ch - '1');
-  if (ch == '0') return key::kAlt1 + 9;
-  if (ch == '-') return key::kAlt1 + 10;
-  if (ch == '=') return key::kAlt1 + 11;
+  if (ch == '0') return key::kAlt0;
+  if (ch == '-') return key::kAltMinus;
+  if (ch == '=') return key::kAltEquals;
   return 0;
 }
 

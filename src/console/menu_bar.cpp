@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "console/case_fold.h"
 #include "console/messages.h"
 
 namespace fylo::console {
@@ -72,15 +73,13 @@ int normalise(Console& con, int k) {
   if (k == 0) return kExtended + con.get_key();
   if (k == key::kBackspace) return kExtended + key::kLeft;
   if (k == ' ') return kExtended + key::kRight;
-  if (k >= 'a' && k <= 'z') return k - 32;
-  return k;
+  return ascii_upper(k);
 }
 
 }  // namespace
 
 int menu_bar(Console& con, const MenuTable& table, int initial_option, int /*row*/, int column) {
-  const int saved_indicators = con.lock_indicators_enabled;
-  con.lock_indicators_enabled = 0;
+  const auto indicators_stay = con.show_lock_indicators(false);
 
   Menu menu(con, table, column);
   const auto draw = [&](int highlighted) {
@@ -113,11 +112,10 @@ int menu_bar(Console& con, const MenuTable& table, int initial_option, int /*row
   }
 
   menu.highlight(current, con.colors.attr_normal);
-  if (con.menu_clears_on_exit == 'Y') {
+  if (!con.menu_keeps_rows()) {
     con.scroll_window_up(Window{column, kMessageRow, kColumns - 1, kPromptRow}, 0,
                          con.colors.attr_normal);
   }
-  con.lock_indicators_enabled = saved_indicators;
   return result;
 }
 

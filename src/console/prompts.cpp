@@ -1,12 +1,11 @@
 // Key waits and one-key answers.
 #include "console/prompts.h"
 
+#include "console/case_fold.h"
 #include "console/messages.h"
 
 namespace fylo::console {
 namespace {
-
-int upper(int key) { return key >= 'a' && key <= 'z' ? key - 32 : key; }
 
 // Reads a key; for an extended key the scan code that follows is read too
 // and discarded. Returns the first byte (0 for an extended key).
@@ -42,7 +41,7 @@ void wait_for_any_key_at(Console& con, int row, int column, std::uint8_t attr) {
 
 int ask_yes_no(Console& con) {
   for (;;) {
-    const int k = upper(read_key_discarding_scan(con));
+    const int k = ascii_upper(read_key_discarding_scan(con));
     if (k == 'Y' || k == 'N') return k;
   }
 }
@@ -56,7 +55,7 @@ int ask_yes_no_default(Console& con, int default_answer, int echo, int esc_allow
       con.get_key();
       continue;
     }
-    k = upper(k);
+    k = ascii_upper(k);
     if (k == 'Y' || k == 'N' || k == key::kEnter) break;
   }
   if (k == key::kEnter) k = default_answer;
@@ -70,7 +69,7 @@ int ask_yes_no_field(Console& con, char& answer, char current) {
     k = con.get_key();
     if (k == key::kEsc) return key::kEsc;
     if (k == 0) k = con.get_key();
-    k = upper(k);
+    k = ascii_upper(k);
     if (k == 'Y' || k == 'N' || k == key::kEnter || k == 'D' || k == 'H' || k == 'P') break;
   }
   int result = key::kEnter;
@@ -96,8 +95,8 @@ int ask_key_in_range(Console& con, int lowest, int highest, int default_char, in
     }
     if (k == key::kEnter && default_char != 0) k = default_char;
     if (k == key::kEsc) return esc_value;
-    if (fold == 'U' && k >= 'a' && k <= 'z') k -= 32;
-    if (fold == 'L' && k >= 'A' && k <= 'Z') k += 32;
+    if (fold == 'U') k = ascii_upper(k);
+    if (fold == 'L') k = ascii_lower(k);
     if (k < lowest || k > highest) {
       con.beep();
       continue;

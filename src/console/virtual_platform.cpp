@@ -1,8 +1,6 @@
 // The in-memory platform that tests drive.
 #include "console/virtual_platform.h"
 
-#include "console/console.h"
-
 namespace fylo::console {
 
 void VirtualPlatform::add_keys(std::string_view keys) {
@@ -32,6 +30,8 @@ const std::string Up = extended(key::kUp), Down = extended(key::kDown),
                   Ins = extended(key::kIns), Del = extended(key::kDel);
 const std::string CtrlPgUp = extended(key::kCtrlPgUp), CtrlPgDn = extended(key::kCtrlPgDn),
                   ShiftTab = extended(key::kShiftTab);
+const std::string CtrlF1 = extended(key::kCtrlF1), CtrlF4 = extended(key::kCtrlF4),
+                  ShiftF8 = extended(key::kShiftF8), AltF4 = extended(key::kAltF4);
 }  // namespace keys
 
 }  // namespace fylo::console

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "console/platform.h"
 
 namespace fylo::console {
@@ -45,11 +46,12 @@ class VirtualPlatform : public Platform {
 // Named keys for scripts: keys("FO" "CARDS\r") or keys("E" + F10 + Esc).
 namespace keys {
 std::string extended(int scan);
-inline const std::string Enter = "\r", Esc = "\x1b", Tab = "\t", Backspace = "\b",
-                         CtrlEnter = "\n";
+inline const std::string Enter(1, key::kEnter), Esc(1, key::kEsc), Tab(1, key::kTab),
+    Backspace(1, key::kBackspace), CtrlEnter(1, key::kCtrlEnter);
 extern const std::string F1, F2, F3, F4, F5, F6, F7, F8, F9, F10;
 extern const std::string Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins, Del;
 extern const std::string CtrlPgUp, CtrlPgDn, ShiftTab;
+extern const std::string CtrlF1, CtrlF4, ShiftF8, AltF4;  // editor commands
 }  // namespace keys
 
 }  // namespace fylo::console

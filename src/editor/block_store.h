@@ -16,12 +16,9 @@ inline constexpr std::size_t kBlockStoreSize = 7000;
 struct BlockStore {
   // NUL-terminated, at most kMaxEditedLength characters; empty at start-up.
   std::array<std::uint8_t, kBlockStoreSize> text{};
-  // 'Y' only inside an Insert Block: the next gathering writes the text at the cursor.
-  char insertion_pending = 'N';
 
-  // The text to insert at the cursor when an insertion is pending, else nothing.
-  std::span<const std::uint8_t> pending_text() const {
-    if (insertion_pending != 'Y') return {};
+  // The text up to its NUL.
+  std::span<const std::uint8_t> stored() const {
     std::size_t n = 0;
     while (n < kMaxEditedLength && text[n] != 0) ++n;
     return std::span(text).first(n);

@@ -6,6 +6,8 @@
 
 #include "console/messages.h"
 #include "console/prompts.h"
+#include "editor/editor_messages.h"
+#include "editor/gather.h"
 #include "storage/record_text.h"
 
 namespace fylo::editor {
@@ -19,6 +21,19 @@ enum BlockChoice { kLeave = 0, kCut = 1, kCopy = 2, kDelete = 3, kInsert = 4 };
 
 bool before(CursorPosition a, CursorPosition b) {
   return a.line < b.line || (a.line == b.line && a.column < b.column);
+}
+
+// A block that did not go in whole is not cut without a word.
+void report_insertion(console::Console& con, const BlockInsertion& insertion) {
+  if (!insertion.cut() && !insertion.separators_left_out()) return;
+  console::clear_message_area(con);
+  con.set_cursor(console::kMessageRow, 0);
+  if (insertion.cut())
+    con.print_f(message::kBlockCut, static_cast<int>(insertion.length),
+                static_cast<int>(insertion.offered));
+  else
+    con.print(message::kSeparatorsLeftOut);
+  console::wait_for_enter_at(con, console::kPromptRow, 0, con.colors.attr_reverse);
 }
 
 void relayout_and_redraw(RecordEditor& editor) {
@@ -37,7 +52,8 @@ std::size_t copy_block(const LineBuffer& lines, BlockRange range, BlockStore& st
   for (int i = range.start.line; i <= range.end.line && i < kEditorLines && !lines.is_end_of_text(i); ++i) {
     const EditorLine& line = lines[i];
     const int from = std::max(i == range.start.line ? range.start.column : line.left_margin, line.left_margin);
-    const int to = std::min(i == range.end.line ? range.end.column : line.right_margin, kLineColumns);
+    // A line end may stand in the right margin's column: it is the line's too.
+    const int to = std::min(i == range.end.line ? range.end.column : line.right_margin + 1, kLineColumns);
     for (int c = std::max(from, 0); c < to; ++c) {
       const std::uint8_t b = line.text[static_cast<std::size_t>(c)];
       if (b == 0) continue;
@@ -60,6 +76,17 @@ void clear_block(LineBuffer& lines, BlockRange range) {
     const int to = std::clamp(i == range.end.line ? range.end.column : kLineColumns, 0, kLineColumns);
     if (from < to) std::fill(line.text.begin() + from, line.text.begin() + to, std::uint8_t{0});
   }
+}
+
+BlockInsertion fit_block(const RecordForm& form, const LineBuffer& lines, const BlockStore& store) {
+  BlockInsertion insertion;
+  for (std::uint8_t b : store.stored()) {
+    ++insertion.offered;
+    // In a file with fields a separator would start a field of its own.
+    if (b != storage::kFieldSeparator || !form.has_fields()) insertion.bytes[insertion.usable++] = b;
+  }
+  insertion.length = std::min(insertion.usable, insertion_room(form, lines));
+  return insertion;
 }
 
 void set_block_origin(RecordEditor& editor) {
@@ -95,10 +122,12 @@ void block_menu(RecordEditor& editor) {
       }
       break;
     case kInsert: {
+      const BlockInsertion insertion = fit_block(editor.form(), editor.lines(), editor.context().blocks);
       // The cursor stays where it was: at the start of the inserted text.
-      editor.context().blocks.insertion_pending = 'Y';
-      editor.reflow(-1);
+      editor.gather_work(insertion.text());
+      editor.layout_work(-1);
       editor.draw_lines(s.top_line, 0);
+      report_insertion(con, insertion);
       break;
     }
     default:  // 0 or Esc

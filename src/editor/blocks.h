@@ -4,10 +4,14 @@
 // the later one.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <span>
 
 #include "editor/block_store.h"
 #include "editor/line_buffer.h"
+#include "editor/record_form.h"
 #include "editor/record_editor.h"
 
 namespace fylo::editor {
@@ -16,6 +20,21 @@ struct BlockRange {
   CursorPosition start;
   CursorPosition end;
 };
+
+// What Insert Block puts at the cursor: the block store's text without the
+// field separators a file with fields cannot take as text, cut to the room
+// the record leaves within the longest text.
+struct BlockInsertion {
+  std::array<std::uint8_t, kBlockStoreSize> bytes{};
+  std::size_t length = 0;   // the characters inserted
+  std::size_t usable = 0;   // the block's characters this file's records may hold
+  std::size_t offered = 0;  // the block's characters
+  std::span<const std::uint8_t> text() const { return std::span(bytes).first(length); }
+  bool cut() const { return length < usable; }
+  bool separators_left_out() const { return usable < offered; }
+};
+
+BlockInsertion fit_block(const RecordForm& form, const LineBuffer& lines, const BlockStore& store);
 
 // The origin and the cursor in text order.
 BlockRange block_range(CursorPosition origin, CursorPosition cursor);

@@ -14,10 +14,11 @@ char edit_record(EditorContext& context, storage::CardFiles& files, int f) {
   if (check_editable(con, slot, f) < 0) return outcome::kAbort;
   const std::span<std::uint8_t> record = files.record_buffer();
 
+  context.file = f;
   RecordEditor editor(context, slot, record);
   console::clear_message_area(con);
   context.lines.margins = editor.form().file_margins;
-  con.lock_indicators_enabled = 1;
+  const auto indicators_shown = con.show_lock_indicators(true);
   EditorState& s = editor.state();
   s = EditorState{};
   console::clear_work_area(con);
@@ -30,7 +31,6 @@ char edit_record(EditorContext& context, storage::CardFiles& files, int f) {
 
   const char result = run_key_loop(editor);
 
-  con.lock_indicators_enabled = 0;
   if (result == outcome::kEnd || result == outcome::kNext || result == outcome::kPrevious)
     editor.gather(kGatherWithoutMarker);
   return result;

@@ -66,18 +66,25 @@ void gather_into(Output& out, bool with_prefix, char mode, const LineBuffer& lin
       out.put(storage::kFieldSeparator);
       out.put(kHardLineEnd);
     }
+    const int first = std::max(line.left_margin, 0);
     const int last = std::min(line.right_margin, kLineColumns - 1);
-    for (int c = std::max(line.left_margin, 0); c <= last; ++c) {
+    // A cursor standing after the end of its line, or before its left
+    // margin, is where the line's text ends or begins: a block or the
+    // marker goes there, not into the next paragraph.
+    int at = -1;
+    if (i == cursor.line) {
+      const int end = line.line_end();
+      at = std::min(std::max(cursor.column, first), end >= 0 ? end : last);
+    }
+    for (int c = first; c <= last; ++c) {
       if (out.full()) return;
-      if (i == cursor.line && c == cursor.column) {
+      if (c == at) {
         for (std::uint8_t b : insertion) out.put(b);
         if (mode == kGatherWithMarker) out.put(kCursorMarker);
       }
       const std::uint8_t b = line.text[c];
       if (b != 0) out.put(b);
-      // The cursor's line is read on past its end, so that a cursor standing
-      // after the line end still receives the block and the marker.
-      if ((b == kHardLineEnd || b == kSoftLineEnd) && i != cursor.line) break;
+      if (b == kHardLineEnd || b == kSoftLineEnd) break;
     }
   }
   for (std::uint8_t b : lines.overflow()) out.put(b);
@@ -126,11 +133,7 @@ std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint
   // A block gets only the room the record leaves within the longest text,
   // so that inserting it never pushes the record's own end off the text.
   insertion = up_to_nul(insertion);
-  if (!insertion.empty()) {
-    const std::size_t room = std::min(limit, kMaxEditedLength);
-    const std::size_t own = plan_gathering(form, mode, lines, cursor, {}, room).length;
-    insertion = insertion.first(std::min(insertion.size(), room > own ? room - own : 0));
-  }
+  insertion = insertion.first(std::min(insertion.size(), insertion_room(form, lines, limit)));
   const Plan plan = plan_gathering(form, mode, lines, cursor, insertion, limit);
   Output out(text, limit, plan.drop_soft);
   gather_into(out, plan.with_prefix, mode, lines, cursor, insertion);
@@ -140,6 +143,12 @@ std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint
 
 std::size_t gathered_length(const RecordForm& form, const LineBuffer& lines, std::size_t limit) {
   return plan_gathering(form, kGatherWithoutMarker, lines, {}, {}, limit).length;
+}
+
+std::size_t insertion_room(const RecordForm& form, const LineBuffer& lines, std::size_t limit) {
+  const std::size_t room = std::min(limit, kMaxEditedLength);
+  const std::size_t own = gathered_length(form, lines, room);
+  return room > own ? room - own : 0;
 }
 
 }  // namespace fylo::editor

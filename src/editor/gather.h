@@ -19,8 +19,9 @@ inline constexpr char kGatherWithoutMarker = 'N';
 // text when the margins in effect are not those the file's margins give, or
 // when the text itself begins with a byte 5.
 // Mode 'C' writes the cursor marker at the cursor; insertion, when not
-// empty, is written at the cursor first (a pending block insertion), as far
-// as the room the record's own text leaves within kMaxEditedLength allows.
+// empty, is written at the cursor first (a block inserted), as far as the
+// room the record's own text leaves within kMaxEditedLength allows. A cursor
+// past the end of its line stands, for both, at that end.
 std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint8_t> text,
                           const LineBuffer& lines, CursorPosition cursor,
                           std::span<const std::uint8_t> insertion = {},
@@ -30,5 +31,11 @@ std::size_t gather_record(const RecordForm& form, char mode, std::span<std::uint
 // within limit: with its soft line ends when they fit, else without them.
 // Above limit when the text does not fit at all; nothing is cut.
 std::size_t gathered_length(const RecordForm& form, const LineBuffer& lines, std::size_t limit);
+
+// How many characters a block inserted into the lines may have, so that the
+// text stays within kMaxEditedLength (and limit): the room the record's own
+// text leaves. The cursor marker is no text and takes none of it.
+std::size_t insertion_room(const RecordForm& form, const LineBuffer& lines,
+                           std::size_t limit = kMaxEditedLength);
 
 }  // namespace fylo::editor

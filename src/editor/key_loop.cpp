@@ -37,13 +37,9 @@ constexpr console::MenuTable kEndOfEditMenu{message::kEndOfEditOptions, kEndOfEd
 
 // What the Alt-digit keys Alt-1 ... Alt-0, Alt-minus and Alt-= stand for.
 constexpr std::array<int, 12> kAltDigitKeys{
-    key::kF1, key::kShiftF1, key::kF5, 0, key::kCtrlF1 + 1, key::kCtrlF1 + 9,
-    key::kShiftF1 + 9, key::kF10, key::kCtrlF1 + 3, key::kAltF1 + 3, 0, key::kF7,
+    key::kF1, key::kShiftF1, key::kF5, 0, key::kCtrlF2, key::kCtrlF10,
+    key::kShiftF10, key::kF10, key::kCtrlF4, key::kAltF4, 0, key::kF7,
 };
-constexpr int kShiftF7 = key::kShiftF1 + 6;
-constexpr int kShiftF8 = key::kShiftF1 + 7;
-constexpr int kCtrlF4 = key::kCtrlF1 + 3;
-constexpr int kAltF4 = key::kAltF1 + 3;
 
 class KeyLoop {
  public:
@@ -64,6 +60,7 @@ class KeyLoop {
   void wrap_overstriking(std::uint8_t c);
   void next_field();
   void character_count();
+  void print_record();
 
   RecordEditor& ed_;
   EditorState& s_;
@@ -192,19 +189,19 @@ std::optional<char> KeyLoop::command(int scan) {
     case key::kCtrlF1:
       character_count();
       break;
-    case kShiftF7:
-      // Printing the record being edited arrives with the print subsystem.
+    case key::kShiftF7:
+      print_record();
       break;
-    case kShiftF8:
+    case key::kShiftF8:
       margins_dialog(ed_);
       ed_.draw_status();
       ed_.go_to_top();
       break;
-    case kAltF4:
+    case key::kAltF4:
       set_block_origin(ed_);
       ed_.draw_status();
       break;
-    case kCtrlF4:
+    case key::kCtrlF4:
       block_menu(ed_);
       ed_.draw_status();
       break;
@@ -233,9 +230,11 @@ void KeyLoop::enter() {
     return;
   }
   ed_.put_editor_char(s_.row, s_.column, kHardLineEnd, con.colors.attr_text, 0);
-  ed_.relayout();
+  // At the end of a full line the re-layout takes its last word down with
+  // the paragraph end, so the line above the cursor changes too.
+  relayout_and_draw();
+  if (s_.line >= kLastLine) return;
   if (s_.row < kLastTextRow) {
-    ed_.draw_lines(s_.line, s_.row);
     ++s_.row;
     ++s_.line;
   } else {
@@ -344,6 +343,20 @@ void KeyLoop::character_count() {
   con.set_cursor(console::kMessageRow, 0);
   con.print_f(message::kCharacterCount, static_cast<int>(n), static_cast<int>(ed_.form().max_characters));
   console::wait_for_any_key_at(con, console::kPromptRow, 0, con.colors.attr_reverse);
+  ed_.draw_status();
+}
+
+// Shift-F7: the record as it stands goes to printing, when printing is
+// installed; otherwise the key does nothing.
+void KeyLoop::print_record() {
+  const CommandHooks* hooks = ed_.context().hooks;
+  if (hooks == nullptr || !hooks->print_record) return;
+  ed_.gather(kGatherWithoutMarker);
+  const std::span<const std::uint8_t> record = ed_.record();
+  const std::size_t stored = storage::text_length(record);
+  const bool ended = stored > 0 && record[stored - 1] == storage::kTextEnd;
+  hooks->print_record(ed_.context().file, record.first(ended ? stored - 1 : stored));
+  ed_.draw_lines(s_.top_line, 0);
   ed_.draw_status();
 }
 

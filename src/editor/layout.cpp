@@ -96,11 +96,17 @@ bool Layout::append_separator(std::size_t p) {
 
 // Keeps the text from p on for the gathering. Its soft line ends go, as the
 // layout would drop them: they only marked where older lines were wrapped.
+// The cursor marker goes too, or the gathering would store it in the record:
+// a cursor pushed past the last line stands where the lines end.
 void Layout::keep_overflow(std::size_t p) {
   std::array<std::uint8_t, kWorkTextSize> tail{};
   std::size_t n = 0;
-  for (; p < text_.size() && text_[p] != kTextEnd && n < tail.size(); ++p)
-    if (text_[p] != kSoftLineEnd) tail[n++] = text_[p];
+  for (; p < text_.size() && text_[p] != kTextEnd && n < tail.size(); ++p) {
+    if (text_[p] == kCursorMarker)
+      found_ = CursorPosition{line_, std::min(column_, m_.right)};
+    else if (text_[p] != kSoftLineEnd)
+      tail[n++] = text_[p];
+  }
   lines_.set_overflow(std::span(tail).first(n));
 }
 

@@ -16,7 +16,8 @@ namespace fylo::editor {
 // The text is read up to its NUL (or the end of the span). A record with
 // fewer field separators than the file has fields gains them at its end, in
 // the text itself, as room in the span allows. Returns the position of the
-// cursor marker (byte 3), or line 0 at the left margin when there is none.
+// cursor marker (byte 3), or line 0 at the left margin when there is none,
+// or where the lines end when the marker lay in the text past them.
 CursorPosition layout_record(const RecordForm& form, std::span<std::uint8_t> text,
                              LineBuffer& lines, int margin_choice);
 

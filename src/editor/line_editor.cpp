@@ -76,13 +76,8 @@ void LineEditor::start_line() {
   field_ = form.has_fields() && s.field >= 1 && s.field <= form.number_of_fields
                ? &form.fields[static_cast<std::size_t>(s.field)]
                : nullptr;
-  masked_ = field_ && field_->kind == storage::field_kind::kMask;
-  width_ = field_ && field_->width >= 1 && field_->width <= kMaxFixedWidth ? field_->width : 0;
-  limit_ = width_ ? kFieldsLeftMargin + width_ : right_;
   remembered_mode_ = s.mode;
   mode_forced_ = false;
-  if (masked_) apply_mask();
-  if (width_) show_field_end_mark();
 
   const int end = l.line_end();
   if (end >= 0) {
@@ -95,9 +90,51 @@ void LineEditor::start_line() {
     line_end_ = std::min(last + 1, right_);
     l.text[line_end_] = kSoftLineEnd;
   }
+
+  // A field's rules hold for a field of one line whose text keeps to them;
+  // any other text (from a block, or stored so) is kept and edited as it is.
+  const bool kind_masked = field_ && field_->kind == storage::field_kind::kMask;
+  numeric_ = field_ && field_->kind == storage::field_kind::kNumber;
+  const bool ruled = one_line_field() && (kind_masked ? fits_mask() : !numeric_ || holds_number());
+  masked_ = kind_masked && ruled;
+  width_ = ruled && field_ && field_->width >= 1 && field_->width <= kMaxFixedWidth ? field_->width : 0;
+  limit_ = width_ ? kFieldsLeftMargin + width_ : right_;
+  if (masked_) apply_mask();
+  if (width_) show_field_end_mark();
   ed_.show_mode(s.mode);
   ed_.show_position(s.line, s.column);
   place();
+}
+
+bool LineEditor::one_line_field() {
+  const LineBuffer& lines = ed_.lines();
+  const int i = ed_.state().line;
+  return lines[i].starts_field() &&
+         (i == kLastLine || lines.is_end_of_text(i + 1) || lines[i + 1].starts_field());
+}
+
+std::span<const std::uint8_t> LineEditor::line_text() {
+  return std::span<const std::uint8_t>(line().text).subspan(
+      static_cast<std::size_t>(left_), static_cast<std::size_t>(std::max(line_end_ - left_, 0)));
+}
+
+bool LineEditor::holds_number() {
+  const auto text = line_text();
+  return std::all_of(text.begin(), text.end(), [](std::uint8_t b) { return b == ' ' || b == 0; }) ||
+         is_number(text);
+}
+
+// The text stands where the mask has places for it and its literals.
+bool LineEditor::fits_mask() {
+  const auto text = line_text();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::uint8_t m = i < kMaskPlaces ? static_cast<std::uint8_t>(field_->mask[i]) : 0;
+    const std::uint8_t b = text[i];
+    if (m < ' ') return false;
+    if (b == ' ' || b == 0 || b == m || m == '?') continue;
+    if (m != '#' || !is_digit(b)) return false;
+  }
+  return true;
 }
 
 // The mask's literals stand in their places, and its places keep what was
@@ -106,21 +143,20 @@ void LineEditor::apply_mask() {
   console::Console& con = ed_.con();
   EditorState& s = ed_.state();
   EditorLine& l = line();
-  con.set_cursor(console::kPromptRow, kMaskColumn);
-  for (char m : field_->mask) {
-    if (static_cast<std::uint8_t>(m) < ' ') break;
-    con.put_char(static_cast<std::uint8_t>(m));
-  }
   std::copy_n(field_->mask.begin(), kMaskPlaces, mask_.begin());
-  s.mode = mode::kOverstrike;
-  mode_forced_ = true;
   int places = static_cast<int>(kMaskPlaces);
-  for (int i = 0; i < static_cast<int>(kMaskPlaces); ++i) {
-    const std::uint8_t m = mask_[static_cast<std::size_t>(i)];
-    if (m < ' ') {
+  for (int i = 0; i < static_cast<int>(kMaskPlaces); ++i)
+    if (mask_[static_cast<std::size_t>(i)] < ' ') {
       places = i;
       break;
     }
+  // The help row shows the places the field has, no more.
+  con.set_cursor(console::kPromptRow, kMaskColumn);
+  for (int i = 0; i < places; ++i) con.put_char(mask_[static_cast<std::size_t>(i)]);
+  s.mode = mode::kOverstrike;
+  mode_forced_ = true;
+  for (int i = 0; i < places; ++i) {
+    const std::uint8_t m = mask_[static_cast<std::size_t>(i)];
     std::uint8_t& cell = l.text[static_cast<std::size_t>(left_ + i)];
     if (m == '#' || m == '?') {
       if (cell < ' ') cell = ' ';
@@ -133,6 +169,7 @@ void LineEditor::apply_mask() {
   std::fill(l.text.begin() + end, l.text.end(), std::uint8_t{0});
   l.text[static_cast<std::size_t>(end)] = kSoftLineEnd;
   show(end);
+  line_end_ = end;
   width_ = places;
   limit_ = kFieldsLeftMargin + places;
 }
@@ -146,28 +183,23 @@ void LineEditor::leave_line(int r) {
     if (masked_)
       console::write_text(ed_.con(), console::kPromptRow, kMaskColumn, ed_.con().colors.attr_reverse,
                           kMaskColumn + kMaskDisplayWidth - 1, "");
-    if (field_->kind == storage::field_kind::kNumber) rewrite_number();
+    if (numeric_) rewrite_number();
   }
   if (mode_forced_) s.mode = remembered_mode_;
   ed_.show_mode(s.mode);
 }
 
-// The number typed into a numeric field takes the field's own form.
+// The number typed into a numeric field takes the field's own form, when it
+// is a number and that form fits the field.
 void LineEditor::rewrite_number() {
+  const auto text = line_text();
+  if (!is_number(text)) return;
+  const std::string number = format_number(text, width_, field_->decimals);
+  if (number.size() > static_cast<std::size_t>(width_)) return;
   EditorLine& l = line();
-  std::array<std::uint8_t, kLineColumns + 1> number{};
-  int n = 0;
-  while (n < width_ && left_ + n < kLineColumns && l.text[static_cast<std::size_t>(left_ + n)] >= ' ') {
-    number[static_cast<std::size_t>(n)] = l.text[static_cast<std::size_t>(left_ + n)];
-    ++n;
-  }
-  format_number_field(std::span(number).first(static_cast<std::size_t>(width_) + 1), width_,
-                      field_->decimals);
-  int length = 0;
-  while (length < width_ && number[static_cast<std::size_t>(length)] != 0) ++length;
   std::fill(l.text.begin() + left_, l.text.end(), std::uint8_t{0});
-  std::copy_n(number.begin(), length, l.text.begin() + left_);
-  line_end_ = left_ + length;
+  std::copy(number.begin(), number.end(), l.text.begin() + left_);
+  line_end_ = left_ + static_cast<int>(number.size());
   l.text[static_cast<std::size_t>(line_end_)] = kSoftLineEnd;
   show_range(left_, limit_);
 }
@@ -254,6 +286,15 @@ int LineEditor::backspace() {
   if (s.column > left_) {
     queue_.queue({0, key::kLeft, 0, key::kDel});
   } else if (!line().starts_field() && s.line > 0) {
+    // The line continues the paragraph above: the character before the
+    // cursor is the last of that line, and the re-layout joins the lines.
+    EditorLine& above = ed_.lines()[s.line - 1];
+    const int end = above.line_end();
+    if (end > std::max(above.left_margin, 0) && above.text[static_cast<std::size_t>(end)] == kSoftLineEnd) {
+      above.text[static_cast<std::size_t>(end - 1)] = kSoftLineEnd;
+      above.text[static_cast<std::size_t>(end)] = 0;
+      return result::kJoin;
+    }
     queue_.queue({0, key::kUp, 0, key::kEnd, 0, key::kDel});
     return result::kRedo;
   }
@@ -328,14 +369,36 @@ int LineEditor::type_attribute(char& state, std::uint8_t on, std::uint8_t off) {
 int LineEditor::type(std::uint8_t k) {
   refused_ = false;
   // The byte that carries the cursor through a re-layout cannot be text:
-  // the layout would take it for the cursor and drop it.
-  const bool number_field = field_ && field_->kind == storage::field_kind::kNumber;
-  if (k == kCursorMarker || (number_field && !is_digit(k) && k != '.' && k != ' ')) {
-    refused_ = true;
-    ed_.con().beep();
-    return kGoOn;
-  }
+  // the layout would take it for the cursor and drop it. Nor can a field
+  // separator in a file with fields, which would start a field of its own.
+  const bool not_text = k == kCursorMarker || (k == storage::kFieldSeparator && fields());
+  const bool not_numeric = numeric_ && !is_digit(k) && k != '.' && k != ' ';
+  if (not_text || not_numeric || (numeric_ && width_ && !keeps_number(k))) return refuse();
   return ed_.state().mode == mode::kOverstrike ? type_overstriking(k) : type_inserting(k);
+}
+
+int LineEditor::refuse() {
+  refused_ = true;
+  ed_.con().beep();
+  place();
+  return kGoOn;
+}
+
+// Whether the field's text is still a number (or blank) with k typed where
+// the cursor stands, in the way the mode types it.
+bool LineEditor::keeps_number(std::uint8_t k) {
+  const auto now = line_text();
+  std::string text(now.begin(), now.end());
+  const EditorState& s = ed_.state();
+  std::size_t at = static_cast<std::size_t>(std::clamp(s.column - left_, 0, static_cast<int>(text.size())));
+  const bool overstrike = s.mode == mode::kOverstrike || line_end_ >= limit_;
+  if (overstrike) at = std::min(at, static_cast<std::size_t>(width_ - 1));
+  if (overstrike && at < text.size())
+    text[at] = static_cast<char>(k);
+  else
+    text.insert(at, 1, static_cast<char>(k));
+  const auto typed = std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+  return text.find_first_not_of(' ') == std::string::npos || is_number(typed);
 }
 
 int LineEditor::clamp_in_field(int column) const {
@@ -382,6 +445,7 @@ int LineEditor::type_overstriking(std::uint8_t k) {
     return type_inserting(k);
   }
   if (width_) s.column = std::min(s.column, limit_ - 1);
+  if (s.column == line_end_ && !width_) take_next_character();
   if (s.column == limit_) {
     saved_ = k;
     return result::kWrap;
@@ -392,15 +456,21 @@ int LineEditor::type_overstriking(std::uint8_t k) {
     show(line_end_);
   }
   if (masked_) {
-    const std::size_t p = static_cast<std::size_t>(s.column - left_);
-    const std::uint8_t m = p < mask_.size() ? mask_[p] : '?';
-    if (m == '#' && !is_digit(k) && k != ' ') {
-      refused_ = true;
-      ed_.con().beep();
-      place();
-      return kGoOn;
+    std::size_t p = static_cast<std::size_t>(s.column - left_);
+    if (mask_[p] != '#' && mask_[p] != '?') {
+      // A literal stands here: typed, it is stepped over; anything else
+      // goes to the next place of the mask.
+      if (k == mask_[p]) {
+        s.column = clamp_in_field(s.column + 1);
+        ed_.show_position(s.line, s.column);
+        place();
+        return kGoOn;
+      }
+      while (p < static_cast<std::size_t>(width_) && mask_[p] != '#' && mask_[p] != '?') ++p;
+      if (p >= static_cast<std::size_t>(width_)) return refuse();
+      s.column = left_ + static_cast<int>(p);
     }
-    if (m != '#' && m != '?') k = m;
+    if (mask_[p] == '#' && !is_digit(k) && k != ' ') return refuse();
   }
   l.text[static_cast<std::size_t>(s.column)] = k;
   show(s.column);
@@ -409,6 +479,24 @@ int LineEditor::type_overstriking(std::uint8_t k) {
   ed_.show_position(s.line, s.column);
   place();
   return kGoOn;
+}
+
+// Overstrike at a soft line end types over the character after it, the
+// first of the next line: it goes from there.
+void LineEditor::take_next_character() {
+  const EditorState& s = ed_.state();
+  if (line().text[static_cast<std::size_t>(line_end_)] != kSoftLineEnd || s.line >= kLastLine) return;
+  LineBuffer& lines = ed_.lines();
+  EditorLine& next = lines[s.line + 1];
+  if (lines.is_end_of_text(s.line + 1) || next.starts_field()) return;
+  const int from = std::max(next.left_margin, 0);
+  const std::uint8_t first = next.text[static_cast<std::size_t>(from)];
+  if (first == 0 || is_line_end(first)) return;
+  const int end = next.line_end();
+  const int last = end >= 0 ? end : std::min(next.right_margin, kLineColumns - 1);
+  std::copy(next.text.begin() + from + 1, next.text.begin() + last + 1, next.text.begin() + from);
+  next.text[static_cast<std::size_t>(last)] = 0;
+  if (s.row < kLastTextRow) ed_.draw_line(s.row + 1, s.line + 1);
 }
 
 // ---- Screen ----

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 
 #include "console/console.h"
 #include "editor/record_editor.h"
@@ -17,8 +18,8 @@ namespace fylo::editor {
 // Why the line editor ended. An extended key that it leaves to the key loop
 // ends it with kExtended plus the key's scan code.
 namespace line_result {
-inline constexpr int kEnter = 13;
-inline constexpr int kEscape = 27;
+inline constexpr int kEnter = console::key::kEnter;
+inline constexpr int kEscape = console::key::kEsc;
 inline constexpr int kLeaveInsert = 69;
 inline constexpr int kWrap = 79;    // the saved character did not fit at the limit
 inline constexpr int kJoin = 83;    // Del took a line end away
@@ -75,6 +76,12 @@ class LineEditor {
   bool next_line_starts_field();
 
   void start_line();
+  // True when the cursor's line is the whole of its field.
+  bool one_line_field();
+  // The line's text from the left margin up to its line end.
+  std::span<const std::uint8_t> line_text();
+  bool holds_number();
+  bool fits_mask();
   void apply_mask();
   void leave_line(int result);
   void rewrite_number();
@@ -92,6 +99,10 @@ class LineEditor {
   int type_inserting(std::uint8_t k);
   int type_overstriking(std::uint8_t k);
   int type_attribute(char& state, std::uint8_t on, std::uint8_t off);
+  // Beeps and drops the character typed.
+  int refuse();
+  bool keeps_number(std::uint8_t k);
+  void take_next_character();
 
   void show(int column);
   void show_range(int from, int to);
@@ -112,6 +123,7 @@ class LineEditor {
   int width_ = 0;  // a fixed width, 0 for none
   int limit_ = 0;  // where typing stops
   bool masked_ = false;
+  bool numeric_ = false;
   std::array<std::uint8_t, kMaskPlaces> mask_{};
   char remembered_mode_ = mode::kInsert;
   bool mode_forced_ = false;

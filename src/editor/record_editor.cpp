@@ -24,20 +24,16 @@ RecordEditor::RecordEditor(EditorContext& context, const storage::FileSlot& slot
     : ctx_(context), slot_(slot), form_(record_form_from_slot(slot)), record_(record) {}
 
 std::size_t RecordEditor::gather(char mode) {
-  const std::size_t n = gather_record(form_, mode, record_, ctx_.lines, state_.cursor(),
-                                      ctx_.blocks.pending_text(), form_.max_characters);
-  ctx_.blocks.insertion_pending = 'N';
-  return n;
+  return gather_record(form_, mode, record_, ctx_.lines, state_.cursor(), {}, form_.max_characters);
 }
 
 std::size_t RecordEditor::text_length() const {
   return gathered_length(form_, ctx_.lines, form_.max_characters);
 }
 
-void RecordEditor::gather_work() {
-  gather_record(form_, kGatherWithMarker, work_, ctx_.lines, state_.cursor(),
-                ctx_.blocks.pending_text(), work_.size() - 1);
-  ctx_.blocks.insertion_pending = 'N';
+void RecordEditor::gather_work(std::span<const std::uint8_t> insertion) {
+  gather_record(form_, kGatherWithMarker, work_, ctx_.lines, state_.cursor(), insertion,
+                work_.size() - 1);
 }
 
 CursorPosition RecordEditor::layout_work(int margin_choice) {
@@ -55,7 +51,8 @@ CursorPosition RecordEditor::layout_work(int margin_choice) {
 }
 
 void RecordEditor::relayout() {
-  const CursorPosition found = reflow(0);
+  gather_work();
+  const CursorPosition found = layout_work(0);
   state_.line = found.line;
   state_.column = found.column;
   if (found.line < state_.top_line) state_.top_line = found.line;

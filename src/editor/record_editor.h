@@ -13,6 +13,7 @@
 #include "editor/line_buffer.h"
 #include "editor/line_drawing.h"
 #include "editor/record_form.h"
+#include "editor/command_hooks.h"
 #include "storage/file_slot.h"
 
 namespace fylo::editor {
@@ -49,6 +50,11 @@ struct EditorContext {
   // Which attribute code F6 and F8 type next: 'Y' once the "on" code was typed.
   char bold = 'N';
   char underline = 'N';
+  // The features above the editor that the application installed; null
+  // when none are.
+  const CommandHooks* hooks = nullptr;
+  // The file of the record being edited.
+  int file = 0;
 };
 
 class RecordEditor {
@@ -66,24 +72,19 @@ class RecordEditor {
   const storage::FileSlot& slot() const { return slot_; }
   EditorContext& context() { return ctx_; }
 
-  // Gathers the lines into the record buffer (with the marker in mode 'C',
-  // and a pending block insertion at the cursor, which it clears), as much
-  // of the text as the file can store.
+  // Gathers the lines into the record buffer (with the marker in mode 'C'),
+  // as much of the text as the file can store.
   std::size_t gather(char mode);
   // The length of the whole text as a save would store it; above
   // form().max_characters when it does not fit.
   std::size_t text_length() const;
-  // Gathers the lines with the cursor marker (and a pending block insertion
-  // before it) into the editor's own work text, nothing cut however long
-  // the text has grown.
-  void gather_work();
+  // Gathers the lines with the cursor marker (and a block's text inserted
+  // before it, as far as insertion_room allows) into the editor's own work
+  // text, nothing else cut however long the text has grown.
+  void gather_work(std::span<const std::uint8_t> insertion = {});
   // Lays the work text out with the margin choice and returns where its
   // cursor marker went; the record buffer receives the text as laid out.
   CursorPosition layout_work(int margin_choice);
-  CursorPosition reflow(int margin_choice) {
-    gather_work();
-    return layout_work(margin_choice);
-  }
   // Reflows the record; the cursor keeps its place in the text and the
   // window follows it.
   void relayout();

@@ -23,25 +23,29 @@ struct Label {
 };
 constexpr std::array<Label, 3> kLabels{{{50, "Rec"}, {61, "Line"}, {71, "Col"}}};
 
-void write_cell_text(console::Console& con, int row, int column, std::string_view text,
-                     std::uint8_t attr) {
+// The path a run of cells takes: the one the display setting chooses, or
+// the video BIOS path whatever the setting, which the labels and numbers of
+// row 23 take.
+enum class Path { kAsSet, kBios };
+
+void write_cell_text(console::Console& con, int row, int column, std::string_view text, std::uint8_t attr,
+                     Path path = Path::kAsSet) {
   std::array<std::uint8_t, console::kBytesPerRow> cells{};
   const std::size_t n = std::min<std::size_t>(text.size(), console::kColumns);
   for (std::size_t i = 0; i < n; ++i) {
     cells[2 * i] = static_cast<std::uint8_t>(text[i]);
     cells[2 * i + 1] = attr;
   }
-  con.write_cells(row * console::kBytesPerRow + column * 2, std::span(cells).first(2 * n));
+  const int offset = row * console::kBytesPerRow + column * 2;
+  const auto run = std::span(cells).first(2 * n);
+  if (path == Path::kBios)
+    con.write_cells_bios(offset, run);
+  else
+    con.write_cells(offset, run);
 }
 
-// The labels and numbers of row 23 take the video BIOS path whatever the
-// display setting.
-void write_bios_cells(console::Console& con, int row, int column, std::string_view text,
-                      std::uint8_t attr) {
-  const char saved = con.slow_display;
-  con.slow_display = 'Y';
-  write_cell_text(con, row, column, text, attr);
-  con.slow_display = saved;
+void write_bios_cells(console::Console& con, int row, int column, std::string_view text, std::uint8_t attr) {
+  write_cell_text(con, row, column, text, attr, Path::kBios);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <span>
 
+#include "console/case_fold.h"
 #include "storage/index_format.h"
+#include "storage/status.h"
 
 namespace fylo::storage {
 class CardFiles;
@@ -36,9 +38,7 @@ constexpr std::uint16_t column_mask(int column) {
 
 // A byte as the hash sees it: 0 for a separator, letters folded.
 constexpr std::uint8_t fold_character(std::uint8_t c) {
-  if (c <= 32) return 0;
-  if ((c >= 0x41 && c <= 0x5A) || (c >= 0xC1 && c <= 0xDA)) return static_cast<std::uint8_t>(c + 32);
-  return c;
+  return c <= 32 ? 0 : console::text_lower(c);
 }
 
 constexpr int trigram_code(int c1, int c2, int c3) { return (c1 * 100 + c2 * 10 + c3) % kTrigramModulus; }
@@ -53,8 +53,7 @@ void clear_signature_columns(int strings_per_record, int first_column, Signature
 
 // Stores the signature strings of the record buffer's text as those of
 // record n of file f, extending the index by a block when n lies just past
-// its end. Returns 0 for a file without index, else the result of the block
-// write (negative on failure).
-int write_signature(storage::CardFiles& files, int f, std::int32_t n);
+// its end. Ok for a file without index.
+storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n);
 
 }  // namespace fylo::index

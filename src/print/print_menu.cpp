@@ -7,7 +7,7 @@
 #include "console/messages.h"
 #include "console/prompts.h"
 #include "print/printing.h"
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
 
 namespace fylo::print {
 namespace {
@@ -152,12 +152,12 @@ void Printing::top_of_page() {
 }
 
 int Printing::print_command() {
-  if (storage::only_open_file(files_) == 0) {
+  if (files::only_open_file(files_) == 0) {
     console::report_no_file_open(con_);
     return key::kEsc;
   }
-  const int f = storage::choose_file(files_, -1, "to be printed.");
-  if (f == storage::kEscape) return key::kEsc;
+  const int f = files::choose_file(con_, files_, -1, "to be printed.");
+  if (f == files::kEscape) return key::kEsc;
   print_records(f);
   return 0;
 }

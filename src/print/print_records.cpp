@@ -5,7 +5,8 @@
 #include "console/messages.h"
 #include "console/prompts.h"
 #include "print/printing.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
+#include "transfer/record_io.h"
 #include "transfer/record_range.h"
 #include "transfer/sort_keys.h"
 #include "transfer/sort_question.h"
@@ -27,7 +28,7 @@ void Printing::show_progress(std::int32_t r, bool sorted) {
 
 int Printing::print_in_file_order(int f, std::int32_t from, std::int32_t to) {
   for (std::int32_t r = from; r <= to; ++r) {
-    if (files_.read_record(f, r) < 0) return kPrintFailed;
+    if (!transfer::read_source_record(con_, files_, f, r)) return kPrintFailed;
     format_reference(f);
     show_progress(r, false);
     const int result = print_record(f, r);
@@ -54,7 +55,7 @@ int Printing::print_sorted(int f, std::int32_t from, std::int32_t to, const tran
       return key::kEsc;
     }
     const std::int32_t r = from + offset;
-    if (files_.read_record(f, r) < 0) return kPrintFailed;
+    if (!transfer::read_source_record(con_, files_, f, r)) return kPrintFailed;
     format_reference(f);
     // An empty record has nothing to sort on and is left out.
     if (files_.record_buffer()[0] == 0) continue;
@@ -70,7 +71,7 @@ void Printing::print_records(int f) {
     console::clear_message_area(con_);
     con_.set_cursor(console::kMessageRow, 0);
     con_.print("From file ");
-    storage::print_file_name(files_, f);
+    files::print_file_name(con_, files_, f);
     con_.print(" print records: ");
     transfer::RecordRange range;
     if (transfer::ask_record_range(con_, files_, transfer::range_kind::kSource, f, range) == key::kEsc) return;

@@ -9,7 +9,8 @@
 #include "console/prompts.h"
 #include "editor/record_form.h"
 #include "editor/record_prompts.h"
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
+#include "transfer/record_io.h"
 
 namespace fylo::print {
 namespace {
@@ -20,8 +21,9 @@ constexpr int kPaperPromptColumn = 48;
 
 }  // namespace
 
-Printing::Printing(console::Console& con, storage::CardFiles& files, std::string start_directory)
-    : con_(con), files_(files), port_(std::move(start_directory)) {
+Printing::Printing(console::Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks,
+                   std::string start_directory)
+    : con_(con), files_(files), hooks_(hooks), port_(std::move(start_directory)) {
   load_standard_listing();
 }
 
@@ -95,15 +97,15 @@ void Printing::select_printer_format() {
   con_.set_cursor(console::kPromptRow, 0);
   con_.print("Enter number of file with printer format.   0 = standard listing.");
   con_.set_cursor(console::kMessageRow, 6);
-  const int f = storage::pick_open_file(files_, true);
-  if (f == storage::kEscape) return console::clear_message_area(con_);
+  const int f = files::pick_open_file(con_, files_, true);
+  if (f == files::kEscape) return console::clear_message_area(con_);
   if (f == 0) {
     load_standard_listing();
     return console::clear_message_area(con_);
   }
   std::int32_t current = 1;
-  const std::int32_t r = editor::prompt_record_number(files_, f, editor::record_prompt::kForm, current);
-  if (r >= 0 && files_.read_record(f, r) >= 0) {
+  const std::int32_t r = editor::prompt_record_number(con_, files_, f, editor::record_prompt::kForm, current);
+  if (r >= 0 && transfer::read_source_record(con_, files_, f, r)) {
     const storage::FileSlot& slot = files_.slot(f);
     *format_ = layout_printer_format(files_.record_buffer(), editor::Margins{slot.left_margin, slot.right_margin},
                                      *work_);

@@ -5,12 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <span>
 #include <string>
 
 #include "console/console.h"
+#include "editor/command_hooks.h"
 #include "editor/line_buffer.h"
 #include "print/print_engine.h"
 #include "print/printer_format.h"
@@ -23,8 +23,11 @@ namespace fylo::print {
 
 class Printing {
  public:
-  // start_directory: where the printer files LPT1 and LPT2 are.
-  Printing(console::Console& con, storage::CardFiles& files, std::string start_directory);
+  // hooks: what a record read for printing goes through first (the
+  // Reference Manager's formatting); start_directory: where the printer
+  // files LPT1 and LPT2 are.
+  Printing(console::Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks,
+           std::string start_directory);
   Printing(const Printing&) = delete;
   Printing& operator=(const Printing&) = delete;
 
@@ -63,10 +66,6 @@ class Printing {
   void begin_job() { job_failed_ = false; }
   void end_job();
 
-  // What a record read for printing goes through first: the Reference
-  // Manager's formatting, which the application installs.
-  void set_format_reference(std::function<void(int)> format) { format_reference_ = std::move(format); }
-
   PrinterSettings& settings() { return settings_; }
   const PrinterFormat& current_format() const { return *format_; }
 
@@ -87,7 +86,7 @@ class Printing {
   int print_sorted(int f, std::int32_t from, std::int32_t to, const transfer::SortFields& fields);
   void show_progress(std::int32_t r, bool sorted);
   void format_reference(int f) {
-    if (format_reference_) format_reference_(f);
+    if (hooks_.format_reference) hooks_.format_reference(f);
   }
   // Shows why the port failed, once a job.
   void report_failure();
@@ -95,6 +94,7 @@ class Printing {
 
   console::Console& con_;
   storage::CardFiles& files_;
+  const editor::CommandHooks& hooks_;
   PrinterSettings settings_;
   PrinterPort port_;
   ConsoleIo io_{con_, port_};
@@ -102,7 +102,6 @@ class Printing {
   std::unique_ptr<PrinterFormat> format_ = std::make_unique<PrinterFormat>();
   std::unique_ptr<editor::LineBuffer> work_ = std::make_unique<editor::LineBuffer>();
   bool job_failed_ = false;
-  std::function<void(int)> format_reference_;
 };
 
 }  // namespace fylo::print

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <array>
 
-#include "index/signature.h"
+#include "files/card_file.h"
+#include "files/show_failure.h"
 #include "search/search_options.h"
 #include "storage/field_order.h"
 
 namespace fylo::search {
 
-bool write_to_output_file(storage::CardFiles& files, const SearchOptions& options, int f) {
+bool write_to_output_file(console::Console& con, storage::CardFiles& files, const SearchOptions& options, int f) {
   const int out = output_file_of(files, options);
   if (out == 0) return false;
   const std::int32_t n = files.record_count(out);
@@ -20,13 +21,11 @@ bool write_to_output_file(storage::CardFiles& files, const SearchOptions& option
   std::array<std::uint8_t, storage::kRecordBufferSize> found;
   std::copy(buffer.begin(), buffer.end(), found.begin());
   storage::apply_field_selection(files.slot(f), buffer);
-  bool written = files.write_record(out, n + 1) >= 0;
-  if (written) {
-    written = index::write_signature(files, out, n + 1) >= 0;
-    files.slot(out).record_count = n + 1;
-  }
+  const files::StoreResult stored = files::store_record(files, out, n + 1);
   std::copy(found.begin(), found.end(), buffer.begin());
-  return written;
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con, *step);
+  return stored.complete();
 }
 
 }  // namespace fylo::search

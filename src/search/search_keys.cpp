@@ -35,7 +35,7 @@ void SearchKeys::parse_search_keys(int field_count) {
     for (std::size_t pos = 0; line[pos] != 0; ++pos) {
       const char c = line[pos];
       if (c != kAndOperator && c != kOrOperator) {
-        line[pos] = static_cast<char>(kCaseFold[static_cast<std::uint8_t>(c)]);
+        line[pos] = static_cast<char>(fold_case(static_cast<std::uint8_t>(c)));
         continue;
       }
       line[pos] = 0;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "console/case_fold.h"
 #include "storage/card_files.h"
 #include "storage/record_text.h"
 
@@ -22,9 +23,8 @@ std::size_t copy_text(const std::uint8_t* p, std::size_t max, std::array<char, N
 }
 
 std::uint8_t kind_of(const std::uint8_t* p) {
-  auto upper = [](std::uint8_t c) { return c >= 'a' && c <= 'z' ? c - 32 : c; };
-  const int a = upper(p[0]);
-  const int b = a == 0 ? 0 : upper(p[1]);
+  const int a = console::ascii_upper(p[0]);
+  const int b = a == 0 ? 0 : console::ascii_upper(p[1]);
   if (b == 'S') {
     if (a == 'N') return field_kind::kNumber;
     if (a == 'D') return field_kind::kDate;
@@ -92,13 +92,12 @@ int load_field_definitions(CardFiles& files, int t, int d) {
                               : std::min<std::int32_t>(kMaxDefinitionRecords, files.record_count(d));
   int r = 1;
   for (; r <= n; ++r) {
-    if (in_file_order)
-      files.read_vlr_sequential(d, r == 1 ? definitions.data_start : -1);
-    else
-      files.read_record(d, r);
-    if (files.record_buffer()[0] == kTextEnd) break;
+    const ReadResult read = in_file_order ? files.read_vlr_sequential(d, r == 1 ? definitions.data_start : -1)
+                                          : files.read_record(d, r);
+    // A definition that cannot be read ends the definitions, as an empty one does.
+    if (!read.ok() || files.record_buffer()[0] == kTextEnd) break;
     apply_field_definition(target.fields, r, split_fields(files.record_buffer()));
-    if (in_file_order && files.end_of_file_flag == 'Y') {
+    if (in_file_order && read.end_of_file) {
       ++r;
       break;
     }

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/messages.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
 
 namespace fylo::transfer {
 
@@ -12,7 +12,7 @@ void show_field_list(console::Console& con, storage::CardFiles& files, int f, in
   console::clear_region(con, row, 0, row + kFieldListRows - 1, console::kColumns - 1);
   con.set_cursor(row, 0);
   con.print("Fields in ");
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   const storage::FileSlot& slot = files.slot(f);
   for (int k = 1; k <= slot.number_of_fields && k < storage::kFieldTableEntries; ++k) {
     const int place = k - 1;

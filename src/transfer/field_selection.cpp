@@ -8,7 +8,7 @@
 #include "console/input_field.h"
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
 #include "transfer/field_list.h"
 
 namespace fylo::transfer {
@@ -35,8 +35,8 @@ std::string valid_field_order(std::string_view typed, int fields) {
 }
 
 void select_fields(Console& con, storage::CardFiles& files, int f) {
-  f = storage::choose_file(files, f, "for field selection");
-  if (f == storage::kEscape) return;
+  f = files::choose_file(con, files, f, "for field selection");
+  if (f == files::kEscape) return;
   storage::FileSlot& slot = files.slot(f);
   if (slot.number_of_fields == 0) {
     show_message(con, "No fields in file!  ");

@@ -3,7 +3,7 @@
 
 #include "console/messages.h"
 #include "editor/record_prompts.h"
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
 
 namespace fylo::transfer {
 namespace {
@@ -26,9 +26,9 @@ int ask_record_range(console::Console& con, storage::CardFiles& files, char kind
   for (;;) {
     console::clear_to_end_of_line(con, row, column);
     con.set_cursor(row, column);
-    const std::int32_t first = kind == range_kind::kDestination ? editor::read_record_number(files, f, n + 1, n + 1)
-                                                                : editor::read_record_number(files, f, 1, n);
-    if (first < 0) return storage::kEscape;
+    const std::int32_t first = kind == range_kind::kDestination ? editor::read_record_number(con, files, f, n + 1, n + 1)
+                                                                : editor::read_record_number(con, files, f, 1, n);
+    if (first < 0) return files::kEscape;
     show_number(con, row, column, first);
     range.from = range.to = first;
     if (kind == range_kind::kDestination) return 0;
@@ -37,7 +37,7 @@ int ask_record_range(console::Console& con, storage::CardFiles& files, char kind
     console::clear_to_end_of_line(con, to_row, to_column);
     con.print(" to ");
     con.get_cursor(to_row, to_column);
-    const std::int32_t last = editor::read_record_number(files, f, n, n);
+    const std::int32_t last = editor::read_record_number(con, files, f, n, n);
     if (last < 0) continue;
     show_number(con, to_row, to_column, last);
     range.to = last;

@@ -81,7 +81,7 @@ int build_sort_keys(storage::CardFiles& files, int f, std::int32_t from, std::in
   const bool with_fields = files.slot(f).number_of_fields > 0;
   std::size_t next = 0;
   for (int i = 0; i < count; ++i) {
-    const bool read = files.read_record(f, from + i) >= 0;
+    const bool read = files.read_record(f, from + i).ok();
     const std::span<const std::uint8_t> record =
         read ? std::span<const std::uint8_t>(files.record_buffer()) : std::span<const std::uint8_t>(kNoText);
     area.set_entry(i, static_cast<std::uint32_t>(kSortTableSize + next));

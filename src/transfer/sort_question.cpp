@@ -3,7 +3,7 @@
 
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
 #include "transfer/field_list.h"
 
 namespace fylo::transfer {

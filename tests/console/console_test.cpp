@@ -88,7 +88,7 @@ TEST_F(ConsoleTest, PlaybackGivesScriptKeysThenTheKeyboard) {
   } cases[] = {
       {"abc", "z", {'a', 'b', 'c', 'z'}},
       {"\\065", "z", {'A', 'z'}},
-      {"\\000\\059x", "z", {0, 59, 'x', 'z'}},
+      {"\\000\\059x", "z", {0, key::kF1, 'x', 'z'}},
       {"q\\06", "z", {'q', 'z'}},  // a cut escape ends playback
       {"a\x1a" "b", "z", {'a', 'z'}},
       {"\\9x9y", "z", {'y', 'z'}},  // a malformed escape is skipped
@@ -119,7 +119,7 @@ TEST_F(ConsoleTest, LockIndicatorsDrawOnlyWhenEnabledAndChanged) {
   con.get_key();
   EXPECT_EQ(con.screen().row_text(24).substr(65), std::string(15, ' '))
       << "disabled: neither drawn nor erased";
-  con.lock_indicators_enabled = 1;
+  const auto shown = con.show_lock_indicators(true);
   con.get_key();
   EXPECT_EQ(con.screen().row_text(24).substr(65), "NUM      SCROLL");
   EXPECT_EQ(attr(24, 65), 0x70);

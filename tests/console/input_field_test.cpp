@@ -36,19 +36,19 @@ TEST(InputField, EditsTextAsTheKeysSay) {
     std::string text;
     int bells;
   } cases[] = {
-      {"N starts empty", "abc", "NM T456789", "xyz\r", 4, 13, "xyz", 0},
-      {"O keeps the text", "abc", "OM T456789", End + "d\r", 4, 13, "abcd", 0},
-      {"overstrike on the last cell", "ab", "OM T456789", End + "cd\r", 2, 13, "abd", 0},
-      {"insert into a full field rings", "abcd", "OM T456789", Ins + "x\r", 3, 13, "abcd", 1},
-      {"insert in the middle", "ac", "OM T456789", Right + Ins + "b\r", 4, 13, "abc", 0},
-      {"backspace joins", "abc", "OM T456789", End + "\b\b\r", 4, 13, "a", 0},
-      {"backspace on a full last cell", "abc", "OM T456789", End + "\b\r", 2, 13, "ab", 0},
-      {"del closes the gap", "abc", "OM T456789", Del + "\r", 4, 13, "bc", 0},
+      {"N starts empty", "abc", "NM T456789", "xyz\r", 4, key::kEnter, "xyz", 0},
+      {"O keeps the text", "abc", "OM T456789", End + "d\r", 4, key::kEnter, "abcd", 0},
+      {"overstrike on the last cell", "ab", "OM T456789", End + "cd\r", 2, key::kEnter, "abd", 0},
+      {"insert into a full field rings", "abcd", "OM T456789", Ins + "x\r", 3, key::kEnter, "abcd", 1},
+      {"insert in the middle", "ac", "OM T456789", Right + Ins + "b\r", 4, key::kEnter, "abc", 0},
+      {"backspace joins", "abc", "OM T456789", End + "\b\b\r", 4, key::kEnter, "a", 0},
+      {"backspace on a full last cell", "abc", "OM T456789", End + "\b\r", 2, key::kEnter, "ab", 0},
+      {"del closes the gap", "abc", "OM T456789", Del + "\r", 4, key::kEnter, "bc", 0},
       {"E replaces on the first key", "old", "EM T456789D", "n" + F10, 4, key::kF10, "n", 0},
       {"H is typed, Up ends", "", "OM T456789HP=D", "H" + Up, 4, key::kUp, "H", 0},
-      {"Esc keeps the edit", "ab", "OM T456789", "x\x1b", 4, 27, "xb", 0},
-      {"tab and control codes ignored", "", "NM T456789", "\t\x01q\r", 4, 13, "q", 0},
-      {"other extended keys ignored", "", "NM T456789", F2 + "q\r", 4, 13, "q", 0},
+      {"Esc keeps the edit", "ab", "OM T456789", "x" + Esc, 4, key::kEsc, "xb", 0},
+      {"tab and control codes ignored", "", "NM T456789", "\t\x01q\r", 4, key::kEnter, "q", 0},
+      {"other extended keys ignored", "", "NM T456789", F2 + "q\r", 4, key::kEnter, "q", 0},
   };
   for (const auto& c : cases) {
     Field f(c.keys, c.initial);
@@ -60,13 +60,13 @@ TEST(InputField, EditsTextAsTheKeysSay) {
 
 TEST(InputField, InsertStaysAsItWasOnBackspaceAtTheStart) {
   Field g(Ins + "\b" + "x\r", "ab");
-  EXPECT_EQ(g.edit(4, "OM T456789"), 13);
+  EXPECT_EQ(g.edit(4, "OM T456789"), key::kEnter);
   EXPECT_EQ(g.text(), "xab") << "insert still on after Backspace at index 0";
 }
 
 TEST(InputField, NumericFieldsReplaceAndRightJustify) {
   Field f("5\r", "  12");
-  EXPECT_EQ(f.edit(6, "OM N456789"), 13);
+  EXPECT_EQ(f.edit(6, "OM N456789"), key::kEnter);
   EXPECT_EQ(f.text(), "      5");
   EXPECT_EQ(f.cells(7), "5      ") << "the field is not repainted on exit";
 
@@ -91,10 +91,10 @@ TEST(InputNumber, RefusesOutOfRangeAndShowsTheOldValueAgain) {
   EXPECT_EQ(result, 80);
   EXPECT_EQ(platform.bells(), 1);
 
-  VirtualPlatform esc("7\x1b");
+  VirtualPlatform esc("7" + Esc);
   Console con2(esc);
   result = 5;
-  EXPECT_EQ(input_number(con2, result, 66, 1, 132), 27);
+  EXPECT_EQ(input_number(con2, result, 66, 1, 132), key::kEsc);
   EXPECT_EQ(result, 5);
 }
 

@@ -34,7 +34,7 @@ TEST(MenuBar, ChoosesByLetterEnterAndMovingTheHighlight) {
       {Left + "\r", 'G'},              // and back
       {"\b\r", 'G'},                   // Backspace counts as Left
       {" \r", 'B'},                    // a blank counts as Right
-      {F1 + Up + "xz" + "\x1b", 27},   // ignored keys, then Esc
+      {F1 + Up + "xz" + Esc, key::kEsc},  // ignored keys, then Esc
   };
   for (const auto& c : cases) {
     MenuRun m(c.keys);
@@ -60,8 +60,11 @@ TEST(MenuBar, ShowsTheDescriptionAndClearsOnExit) {
   EXPECT_EQ(cleared.con.screen().at(24, 0).attr, 0x07);
 
   MenuRun kept("g");
-  kept.con.menu_clears_on_exit = 'N';
-  kept.run();
+  {
+    const auto rows_stay = kept.con.keep_menu_rows();
+    kept.run();
+  }
+  EXPECT_FALSE(kept.con.menu_keeps_rows()) << "the setting ends with its scope";
   EXPECT_EQ(kept.row(23).substr(0, 5), "Alpha");
   EXPECT_EQ(kept.con.screen().at(23, 0).attr, 0x07) << "no highlight left behind";
 }
@@ -78,9 +81,9 @@ TEST(MenuBar, HighlightsOnlyTheFirst20CharactersOfALongWord) {
 TEST(MenuBar, KeepsTheLockIndicatorsOffWhileItRuns) {
   MenuRun m("a");
   m.platform.set_shift_state(kCapsLockBit);
-  m.con.lock_indicators_enabled = 1;
+  const auto shown = m.con.show_lock_indicators(true);
   m.run();
-  EXPECT_EQ(m.con.lock_indicators_enabled, 1);
+  EXPECT_TRUE(m.con.lock_indicators_shown());
   EXPECT_EQ(m.row(24).substr(69, 4), "    ");
 }
 

@@ -92,7 +92,7 @@ TEST_F(MessagesTest, AskKeyInRange) {
       {"c", 0, 2, 0},
       {"I" + F7 + Up + "d", 0, 3, 3},
       {"\r", 'B', 1, 0},
-      {"\x1b", 'B', 99, 0},
+      {Esc, 'B', 99, 0},
   };
   for (const auto& c : cases) {
     VirtualPlatform p(c.keys);
@@ -107,7 +107,7 @@ TEST_F(MessagesTest, YesNoAnswers) {
     std::string keys;
     int esc_allowed;
     int expected;
-  } cases[] = {{"\r", 1, 'N'}, {"y", 1, 'Y'}, {"\x1b", 1, 27}, {"\x1bx" + F1 + "n", 0, 'N'}};
+  } cases[] = {{"\r", 1, 'N'}, {"y", 1, 'Y'}, {Esc, 1, key::kEsc}, {Esc + "x" + F1 + "n", 0, 'N'}};
   for (const auto& c : cases) {
     VirtualPlatform p(c.keys);
     Console k(p);

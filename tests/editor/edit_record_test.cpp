@@ -20,6 +20,7 @@ TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
   give_fields({"Name", "Address"});
   load("Ada Lovelace\x12\r12 St James's Square\rLondon");
   con.colors.attr_text = 0x1F;
+  platform.set_shift_state(console::kCapsLockBit);
   // The keys run out at the editor's first key wait.
   EXPECT_THROW(edit_record(context, files, 1), RunEnded);
 
@@ -34,10 +35,11 @@ TEST_F(EditRecordTest, ShowsTheRecordAndTheStatusRows) {
   EXPECT_EQ(row(24).substr(57, 4), "    ");  // insert mode
   EXPECT_EQ(con.screen().cursor_row(), 0);
   EXPECT_EQ(con.screen().cursor_column(), 10);
-  EXPECT_EQ(con.lock_indicators_enabled, 1);
+  EXPECT_EQ(row(24).substr(69, 4), "CAPS") << "the editor's key waits show the lock indicators";
+  EXPECT_FALSE(con.lock_indicators_shown()) << "and stop when the editor ends, on any way out";
   platform.add_keys(Esc + "A");
   EXPECT_EQ(edit_record(context, files, 1), outcome::kAbort);
-  EXPECT_EQ(con.lock_indicators_enabled, 0);
+  EXPECT_FALSE(con.lock_indicators_shown());
 }
 
 TEST_F(EditRecordTest, AbortLeavesTheTextAsTheLayoutLeftIt) {

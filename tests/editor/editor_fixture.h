@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,13 +19,25 @@
 
 namespace fylo::editor::testing {
 
+// The virtual platform that can also ask the test for keys whenever the
+// editor waits for one and none is left, so that a test can look at the
+// screen before it chooses the next.
+class DrivenPlatform : public console::VirtualPlatform {
+ public:
+  std::function<void()> refill;
+  int read_key(const console::ScreenBuffer& screen) override {
+    if (keys_left() == 0 && refill) refill();
+    return VirtualPlatform::read_key(screen);
+  }
+};
+
 struct EditorFixture : ::testing::Test {
-  console::VirtualPlatform platform;
+  DrivenPlatform platform;
   console::Console con{platform};
   LineBuffer lines;
   BlockStore blocks;
   EditorContext context{con, lines, blocks, 7};
-  storage::CardFiles files{con};
+  storage::CardFiles files;
   storage::FileSlot& slot = files.slot(1);
   std::span<std::uint8_t, storage::kRecordBufferSize> buffer = files.record_buffer();
 

@@ -89,7 +89,7 @@ TEST_F(Help, EditorHelpSecondPageLeavesOnlyAtEsc) {
 }
 
 TEST_F(Help, EditorHelpGivesTheWorkAreaAndCursorBack) {
-  const std::string exits[] = {Esc, F1 + Esc, F2 + F1 + extended(27) + Esc};
+  const std::string exits[] = {Esc, F1 + Esc, F2 + F1 + extended(console::key::kEsc) + Esc};
   for (const std::string& keys : exits) {
     SCOPED_TRACE(keys.size());
     fill_work_area();

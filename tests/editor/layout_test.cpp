@@ -151,9 +151,9 @@ TEST(Gather, WritesTheMarkerAndAPendingInsertionAtTheCursor) {
   const std::vector<std::uint8_t> insertion(block.begin(), block.end());
   std::size_t n = gather_record(plain_form(), 'C', out, lines, {0, 4}, insertion);
   EXPECT_EQ(as_string(out, n), "abc XY\x03" "def\n");
-  // A cursor after the end of its line still receives them.
+  // A cursor after the end of its line receives them where the line ends.
   n = gather_record(plain_form(), 'C', out, lines, {0, 12}, insertion);
-  EXPECT_EQ(as_string(out, n), "abc def\nXY\x03");
+  EXPECT_EQ(as_string(out, n), "abc defXY\x03\n");
   // Without mode C no marker is written.
   n = gather_record(plain_form(), 'N', out, lines, {0, 4});
   EXPECT_EQ(as_string(out, n), "abc def\n");

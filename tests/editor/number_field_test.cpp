@@ -23,6 +23,12 @@ TEST(NumberField, RewritesTheNumberToTheWidth) {
       {"99.999", 4, 2, "100."},  // rounded first, then cut
       {"1.", 3, 0, "  1"},
       {".", 4, 1, " 0.0"},  // no number in it reads as 0
+      // Digit for digit, however long, and rounded as written.
+      {"123456789012345678901234", 24, 0, "123456789012345678901234"},
+      {"2.675", 5, 2, " 2.68"},
+      {"0.125", 4, 2, "0.13"},
+      {"-0.4", 3, 0, "  0"},
+      {"007", 3, 0, "  7"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -31,6 +37,23 @@ TEST(NumberField, RewritesTheNumberToTheWidth) {
     format_number_field(text, c.width, c.decimals);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(text.data())), c.result);
   }
+}
+
+TEST(NumberField, TellsANumberFromOtherText) {
+  struct {
+    std::string text;
+    bool number;
+  } cases[] = {
+      {"19106", true}, {"  12.50 ", true}, {"-3", true}, {".5", true}, {"7.", true},
+      {"191 06", false}, {"1.2.3", false}, {".", false}, {"", false}, {"   ", false},
+      {"Philadelphia PA19106", false}, {"12a", false},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::uint8_t> text(c.text.begin(), c.text.end());
+    EXPECT_EQ(is_number(text), c.number) << c.text;
+  }
+  EXPECT_EQ(format_number(std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6'}, 5, 0), "123456")
+      << "longer than the width when it does not fit";
 }
 
 TEST(NumberField, BlankTextIsLeftAlone) {

@@ -102,6 +102,97 @@ TEST(EditBlocks, ABlockAcrossAFieldEndDeletedLeavesBothFields) {
   EXPECT_EQ(testing::shown(shown.s, 2), "Country   UK");
 }
 
+TEST(EditBlocks, InsertAfterAParagraphsEndGoesWhereTheCursorStands) {
+  // "here." copied from the end of line 0; the cursor then stands in column
+  // 27 of line 1, past the end of "abc".
+  const std::string keys = "Long first paragraph line here.\rabc\rdef" + Up + Up + End + AltF4 +
+                           std::string(Left + Left + Left + Left + Left) + copy_block() + Down +
+                           insert_block();
+  EditingRun r("CARDS", CardForm{});
+  r.edit(keys, "\r");
+  EXPECT_EQ(r.s.text(1), "abchere.\x11");
+  EXPECT_EQ(r.s.text(2), "def");
+  EditingRun saved("CARDS", CardForm{});
+  saved.edit(keys + kEnd, "\r");
+  EXPECT_EQ(saved.saved(), "Long first paragraph line here.\rabchere.\rdef");
+}
+
+// Words of six characters and a blank, cut to the length.
+std::string words(std::size_t length) {
+  std::string text;
+  for (int i = 0; text.size() < length; ++i) text += std::string(6, static_cast<char>('a' + i % 20)) + ' ';
+  text.resize(length);
+  return text;
+}
+
+TEST(EditBlocks, AParagraphEndInTheMarginColumnIsCopied) {
+  // One character typed at the end of 76 puts the paragraph end in column
+  // 77, the right margin's.
+  const std::string line = words(76);
+  const std::string keys = End + "x" + Home + AltF4 + Down + Home + copy_block() + End + insert_block();
+  EditingRun r("CARDS", CardForm{}, {line + "\rnext"});
+  r.edit(keys);
+  // Laid out again, each paragraph end wraps the word before it down.
+  EXPECT_EQ(r.s.text(1), "kkkkkkx\x11");
+  EXPECT_EQ(r.s.text(2).substr(0, 10), "nextaaaaaa");
+  EXPECT_EQ(r.s.text(3), "kkkkkkx\x11") << "the paragraph end came with the block";
+  EditingRun saved("CARDS", CardForm{}, {line + "\rnext"});
+  saved.edit(keys + kEnd);
+  EXPECT_EQ(saved.saved(), line + "x\rnext" + line + "x\r");
+}
+
+TEST(EditBlocks, ABlockCutToTheRoomLeftSaysSo) {
+  const std::string text = words(4790);
+  const std::string keys = AltF4 + right(20) + copy_block() + PgDn + End + insert_block();
+  EditingRun r("CARDS", CardForm{false, 4800, {}, 1}, {text});
+  r.edit(keys);
+  EXPECT_EQ(r.s.text(23), "Block cut to fit the record: 8 of its 20 characters inserted.");
+  EXPECT_EQ(r.s.text(24), "Press <Enter> to continue");
+  EditingRun saved("CARDS", CardForm{false, 4800, {}, 1}, {text});
+  saved.edit(keys + "\r" + kEnd);
+  EXPECT_EQ(saved.saved(), text + text.substr(0, 8));
+}
+
+TEST(EditBlocks, AFileWithFieldsTakesNoSeparatorFromABlock) {
+  // Copied in a file without fields, where byte 18 is a character.
+  Scenario s;
+  const CardForm people{false, 512, {"Name", "Town"}, 1};
+  place(s, "ONE", prepared_file("ONE", CardForm{}, {"a\x12" "b"}));
+  place(s, "TWO", prepared_file("TWO", people, {"Ada\x12\rLondon"}));
+  const std::string keys = kPastTitle + "FO" "ONE\r" "TWO\r" + Esc + "I1" "I2" + Esc + "E1" "1\r" + AltF4 +
+                           End + copy_block() + kEnd + Esc + "E2" "1\r" + End + insert_block();
+  s.run(keys);
+  EXPECT_EQ(s.text(23), "The block's field separators were left out: this file has fields.");
+  EXPECT_EQ(shown(s, 0), "Name      Adaab");
+  EXPECT_EQ(shown(s, 1), "Town      London");
+  Scenario saved;
+  place(saved, "ONE", prepared_file("ONE", CardForm{}, {"a\x12" "b"}));
+  place(saved, "TWO", prepared_file("TWO", people, {"Ada\x12\rLondon"}));
+  saved.run(keys + "\r" + kEnd);
+  EXPECT_EQ(fixed_record(saved.dir().read("TWO.FYL"), 1), "Adaab\n\x12\rLondon\n");
+}
+
+TEST(EditMargins, ARightMarginNotRightOfTheLeftIsRefused) {
+  EditingRun r("CARDS", CardForm{}, {"some words"});
+  r.edit(ShiftF8 + "20\r" "10\r");
+  EXPECT_EQ(r.s.platform().bells(), 1);
+  EXPECT_EQ(r.s.text(23), "Left margin 20        Right Margin 10") << "asked again";
+  EditingRun saved("CARDS", CardForm{}, {"some words"});
+  saved.edit(ShiftF8 + "20\r" "10\r" "60\r" + kEnd);
+  EXPECT_EQ(saved.saved(), "\x05\x13\x3b" "some words");
+}
+
+TEST(EditMargins, TheDialogShowsTheMarginInForce) {
+  // The record's own right margin, 90, is past the layout's reach: 78 holds.
+  EditingRun r("CARDS", CardForm{}, {"\x05\x05\x5a" "some words"});
+  r.edit(ShiftF8);
+  EXPECT_EQ(r.s.text(23), "Left margin 6         Right Margin 79");
+  EditingRun taken("CARDS", CardForm{}, {"\x05\x05\x5a" "some words"});
+  taken.edit(ShiftF8 + "\r" "\r" + kEnd);
+  EXPECT_EQ(taken.s.platform().bells(), 0);
+  EXPECT_EQ(taken.saved(), "\x05\x05\x4e" "some words");
+}
+
 TEST(EditMargins, TheDialogShowsTheMarginsCountedFromOne) {
   EditingRun r("CARDS", CardForm{}, {"some words"});
   r.edit(ShiftF8);

@@ -90,7 +90,8 @@ TEST(EditFields, TheMaskedDateKeepsItsSlash) {
   FieldsRun typed;
   typed.edit(Down + Down + Down + "1a2x3" + Ins + Del + "4");
   EXPECT_EQ(shown(typed.s, 3), "Date      12/34\xae");
-  EXPECT_EQ(typed.s.platform().bells(), 1) << "the letter on a digit place";
+  // The letters on digit places: x stood at the slash and went to the place after it.
+  EXPECT_EQ(typed.s.platform().bells(), 2);
   EXPECT_EQ(typed.line_col(), "Line   4  Col  15");
   FieldsRun left;
   left.edit(Down + Down + Down + "1" + Up);
@@ -141,6 +142,115 @@ TEST(EditFields, BackspaceAtTheStartOfAFieldDoesNothing) {
   FieldsRun r({"Ada\x12\r" "1\x12\r" "XY\x12\r"});
   r.edit(Down + "\b" + kEnd, "1\r");
   EXPECT_EQ(r.saved().substr(0, 5), "Ada\x12\r");
+}
+
+// An address file: Zip a number of width 5, Phone a mask with more
+// characters than the twelve places a mask may use, Serial a number of 24.
+const CardForm kAddress{false, 512, {"Name", "Street", "City", "Zip", "Phone", "Serial"}, 1};
+const std::vector<std::string> kAddressDefinitions{
+    "Name", "Street", "City",
+    "Zip\x12\rNS\x12\r" "5",
+    "Phone\x12\rMS\x12\r" "14\x12\r(###) ###-####",
+    "Serial\x12\rNS\x12\r" "24",
+};
+const std::string kSmith = fields_of({"John Smith", "12 Market Street", "Philadelphia PA", "19106", "", ""});
+
+struct AddressRun : EditingRun {
+  explicit AddressRun(const std::vector<std::string>& records = {kSmith}) : EditingRun("ADDRESS", kAddress, records) {
+    s.dir().write("ADDRESS.DEF", card_file("ADDRESS", CardForm{}, kAddressDefinitions));
+  }
+  // Field k (from 1) of the saved record, without its soft line ends.
+  std::string field(int k) const {
+    std::string r = saved();
+    for (int i = 1; i < k; ++i) r = r.substr(std::min(r.find("\x12\r"), r.size() - 2) + 2);
+    return r.substr(0, r.find('\x12'));
+  }
+};
+
+TEST(EditFields, ANumericFieldKeepsTextThatIsNoNumber) {
+  // "Philadelphia PA" copied from City and inserted before the Zip code.
+  const std::string keys = Down + Down + Home + AltF4 + End + alt_digit(9) + "2" + Down + Home +
+                           alt_digit(9) + "4" + Down;
+  AddressRun r;
+  r.edit(keys);
+  EXPECT_EQ(shown(r.s, 3), "Zip       Philadelphia PA19106");
+  AddressRun saved;
+  saved.edit(keys + kEnd);
+  EXPECT_EQ(saved.field(4), "Philadelphia PA19106");
+
+  // A Zip field that runs over two lines is passed through, line by line.
+  const std::string note = "19106 and a note on the house, which is the third on the left of the road";
+  AddressRun two({fields_of({"John Smith", "", "", note, "", ""})});
+  two.edit(Down + Down + Down + Down + Down + kEnd);
+  EXPECT_EQ(two.field(4), note);
+  AddressRun shown_two({fields_of({"John Smith", "", "", note, "", ""})});
+  shown_two.edit(Down + Down + Down + Down + Down);
+  EXPECT_EQ(shown(shown_two.s, 3), "Zip       19106 and a note on the house, which is the third on the left of");
+  EXPECT_EQ(shown(shown_two.s, 4), "          the road");
+}
+
+TEST(EditFields, ANumericFieldRefusesWhatIsNoNumberAndKeepsEveryDigit) {
+  AddressRun r;
+  r.edit(Down + Down + Down + End + "\b\b\b\b\b" "191 06");
+  EXPECT_EQ(r.s.platform().bells(), 2) << "the digits after the blank";
+  EXPECT_EQ(shown(r.s, 3), "Zip       191  \xae");
+  AddressRun left;
+  left.edit(Down + Down + Down + End + "\b\b\b\b\b" "191 06" + Up + kEnd);
+  EXPECT_EQ(left.field(4), "  191");
+  const std::string digits = "123456789012345678901234";
+  AddressRun serial;
+  serial.edit(F9 + F9 + F9 + F9 + F9 + digits + Up + kEnd);
+  EXPECT_EQ(serial.field(6), digits);
+}
+
+TEST(EditFields, TypedDigitsSkipTheMasksLiterals) {
+  const std::string to_phone = Down + Down + Down + Down;
+  AddressRun r;
+  r.edit(to_phone);
+  EXPECT_EQ(r.s.row(24).substr(30, 16), "(###) ###-##    ") << "the twelve places the mask uses";
+  struct {
+    const char* typed;
+    std::string shown;
+  } cases[] = {
+      {"21555512", "Phone     (215) 555-12\xae"},
+      {"(215) 555-12", "Phone     (215) 555-12\xae"},  // the literals typed are stepped over
+      {"215", "Phone     (215)    -  \xae"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    AddressRun typed;
+    typed.edit(to_phone + c.typed);
+    EXPECT_EQ(shown(typed.s, 4), c.shown);
+    EXPECT_EQ(typed.s.platform().bells(), 0);
+  }
+  AddressRun saved;
+  saved.edit(to_phone + "21555512" + Up + kEnd);
+  EXPECT_EQ(saved.field(5), "(215) 555-12");
+}
+
+TEST(EditFields, AMaskedFieldKeepsTextThatDoesNotFitItsMask) {
+  const std::string stored = fields_of({"John Smith", "", "", "19106", "215 555 0142", ""});
+  AddressRun r({stored});
+  r.edit(Down + Down + Down + Down);
+  EXPECT_EQ(shown(r.s, 4), "Phone     215 555 0142");
+  EXPECT_EQ(r.s.row(24).substr(30, 16), std::string(16, ' ')) << "no mask in force";
+  AddressRun saved({stored});
+  saved.edit(Down + Down + Down + Down + Down + kEnd);
+  EXPECT_EQ(saved.field(5), "215 555 0142");
+}
+
+TEST(EditFields, AFieldSeparatorCannotBeTypedInAFileWithFields) {
+  AddressRun r;
+  r.edit(End + "\x12" "X" + Down + Ins);
+  EXPECT_EQ(r.s.platform().bells(), 1);
+  EXPECT_EQ(shown(r.s, 0), "Name      John SmithX");
+  EXPECT_EQ(shown(r.s, 1), "Street    12 Market Street");
+  AddressRun saved;
+  saved.edit(End + "\x12" "X" + Down + Ins + kEnd);
+  EXPECT_EQ(saved.field(1), "John SmithX");
+  EXPECT_EQ(saved.field(2), "12 Market Street");
+  const std::string record = saved.saved();
+  EXPECT_EQ(std::count(record.begin(), record.end(), '\x12'), 5);
 }
 
 const CardForm kVlr{true, 32, {"Title", "Body"}, 1};

@@ -91,12 +91,20 @@ TEST(EditKeys, BackspaceAtAParagraphStartJoinsTheParagraphs) {
   EXPECT_EQ(saved.saved(), "firstsecond");
 }
 
-TEST(EditKeys, BackspaceAtTheStartOfAContinuedLineDeletesNothing) {
+TEST(EditKeys, BackspaceAtTheStartOfAContinuedLineJoinsTheLines) {
+  // Eleven words fill line 0 up to the blank in column 76; the next word
+  // starts line 1. Backspace there takes that blank away.
   const std::string paragraph = words(120);
+  std::string joined = paragraph;
+  joined.erase(76, 1);
   KeysRun r({paragraph});
-  r.edit(Down + "\b" + kEnd);
-  EXPECT_EQ(r.saved(), paragraph);
-  EXPECT_EQ(r.s.text(23), "Edit Record: 2");
+  r.edit(Down + "\b");
+  EXPECT_EQ(r.s.text(0), paragraph.substr(0, 69)) << "the joined word is too long for the line";
+  EXPECT_EQ(r.s.text(1).substr(0, 19), "kkkkkkllllll mmmmmm");
+  EXPECT_EQ(r.line_col(), "Line   2  Col   7") << "the cursor stays before its character";
+  KeysRun saved({paragraph});
+  saved.edit(Down + "\b" + kEnd);
+  EXPECT_EQ(saved.saved(), joined);
 }
 
 TEST(EditKeys, DelAtTheLineEndJoinsAndInsideDeletes) {
@@ -161,16 +169,45 @@ TEST(EditKeys, LeftAtTheMarginOfAContinuedLineGoesToTheEndOfTheLineAbove) {
 
 TEST(EditKeys, OverstrikeWrapKeepsTheFollowingLine) {
   // The first line ends with a blank in column 75: the next word did not fit.
+  // Typed over its soft line end, the characters take the places of the
+  // next line's first ones; Y at the margin wraps the word down.
   const std::string first = words(75) + " ";
   const std::string paragraph = first + "following words here";
   KeysRun r({paragraph});
   r.edit(Ins + End + "XY");
   EXPECT_EQ(r.s.text(0), first.substr(0, first.size() - 1));
-  EXPECT_EQ(r.s.text(1), "XYfollowing words here");
+  EXPECT_EQ(r.s.text(1), "XYllowing words here");
   EXPECT_EQ(r.line_col(), "Line   2  Col   3");
   KeysRun saved({paragraph});
   saved.edit(Ins + End + "XY" + "Z" + kEnd);
-  EXPECT_EQ(saved.saved(), first + "XYZollowing words here") << "typed over from there";
+  EXPECT_EQ(saved.saved(), first + "XYZlowing words here") << "typed over from there";
+}
+
+TEST(EditKeys, OverstrikeAtASoftLineEndTypesOverTheNextLine) {
+  const std::string paragraph = std::string(60, 'a') + " " + std::string(20, 'b');
+  KeysRun r({paragraph});
+  r.edit(Ins + End + "XY");
+  EXPECT_EQ(r.s.text(0), std::string(60, 'a') + " XY");
+  EXPECT_EQ(r.s.text(1), std::string(18, 'b'));
+  EXPECT_EQ(r.mode(), "OVER");
+  KeysRun saved({paragraph});
+  saved.edit(Ins + End + "XY" + kEnd);
+  EXPECT_EQ(saved.saved(), std::string(60, 'a') + " XY" + std::string(18, 'b'));
+}
+
+TEST(EditKeys, EnterAtTheEndOfAFullLineShowsItsLastWordOnce) {
+  // 77 characters fill the line up to the margin: the paragraph end takes
+  // the last word down with it.
+  const std::string full = std::string(70, 'x') + " abcdef";
+  KeysRun r({});
+  r.edit(full + "\r" "new", "\r");
+  EXPECT_EQ(r.s.text(0), std::string(70, 'x'));
+  EXPECT_EQ(r.s.text(1), std::string("abcdef") + kMark);
+  EXPECT_EQ(r.s.text(2), "new");
+  EXPECT_EQ(r.line_col(), "Line   3  Col   4");
+  KeysRun saved({});
+  saved.edit(full + "\r" "new" + kEnd, "\r");
+  EXPECT_EQ(saved.saved(), full + "\rnew");
 }
 
 TEST(EditKeys, LinesPagesAndTheTopAndBottom) {

@@ -189,5 +189,94 @@ TEST(EditCommand, EscThenEscReturnsToTheTextUnchanged) {
   EXPECT_EQ(fixed_record(typed.fyl(), 1), "record number 1!\n");
 }
 
+TEST(EditCommand, SteppingOnFromANewRecordNeverTypedInAppendsNothing) {
+  EditRun next({});
+  next.run("E\r" + F10);
+  EXPECT_EQ(next.fyl().size(), kSourceHeader);
+  EXPECT_EQ(next.s.text(23).substr(50, 6), "Rec  1") << "the new record again";
+  EditRun previous(numbered(2));
+  previous.run("E\r" + CtrlPgUp);
+  EXPECT_EQ(previous.fyl().size(), kSourceHeader + 2 * 512);
+  EXPECT_EQ(previous.s.text(0), "record number 2");
+  const CardForm people{false, 512, {"Name", "Town"}, 1};
+  EditRun fields({}, people);
+  fields.run("E\r" + F10 + CtrlPgDn + "Ada" + F10);
+  EXPECT_EQ(fields.fyl().size(), kSourceHeader + 512) << "only the record typed in";
+  EXPECT_EQ(fixed_record(fields.fyl(), 1), "Ada\n\x12\r\n");
+}
+
+// Paragraphs "Member N: some name" for N from first to last.
+std::string members(int first, int last) {
+  std::string text;
+  for (int n = first; n <= last; ++n) text += "Member " + std::to_string(n) + ": some name\r";
+  return text;
+}
+
+std::string repeat(const std::string& keys, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += keys;
+  return all;
+}
+
+// Words of five letters and a blank, cut to the length.
+std::string words(std::size_t length) {
+  std::string text;
+  for (int i = 0; text.size() < length; ++i) text += std::string(5, static_cast<char>('a' + i % 26)) + ' ';
+  text.resize(length);
+  return text;
+}
+
+const CardForm kLong{false, 4800, {}, 1};
+
+TEST(EditLongRecords, ABlockPushingTheCursorPastTheLastLineLeavesNoMarker) {
+  // Forty members typed, all copied and inserted before member 31: 80 lines.
+  std::string typed;
+  for (int n = 1; n <= 40; ++n) typed += "Member " + std::to_string(n) + ": some name\r";
+  const std::string keys = typed + alt_digit(0) + PgUp + alt_digit(9) + "2" + repeat(Down, 30) +
+                           alt_digit(9) + "4";
+  EditRun r({}, kLong);
+  r.edit(keys, "\r");
+  EXPECT_EQ(r.s.text(21), "Member 1: some name\x11") << "the block starts at the cursor";
+  EXPECT_EQ(r.line_col(), "Line  31  Col   1");
+  EditRun saved({}, kLong);
+  saved.edit(keys + kEnd, "\r");
+  const std::string expected = members(1, 30) + members(1, 40) + members(31, 40);
+  EXPECT_EQ(saved.saved(), expected);
+  EXPECT_EQ(saved.saved().find('\x03'), std::string::npos);
+}
+
+TEST(EditLongRecords, AMarkerStoredByAnEarlierEditIsDropped) {
+  // As an earlier save left it: a byte 3 in the part past the 67th line.
+  const std::string stored = members(1, 30) + members(1, 40) + "\x03" + members(31, 40);
+  const std::string keys = alt_digit(0) + repeat(Down, 20) + alt_digit(9) + "1";
+  EditRun r({stored}, kLong);
+  r.edit(keys);
+  EXPECT_EQ(r.line_col(), "Line   1  Col   1") << "where the cut block was";
+  EXPECT_EQ(r.s.text(0), "Member 21: some name\x11");
+  EditRun saved({stored}, kLong);
+  saved.edit(keys + kEnd);
+  EXPECT_EQ(saved.saved(), members(21, 30) + members(1, 40) + members(31, 40));
+}
+
+TEST(EditLongRecords, ARelayoutAtTheLastLineKeepsTheCursorThere) {
+  // Its own margins, 12 and 60, give the record 84 lines.
+  const std::string narrow = "\x05\x0c\x3c" + words(4000);
+  EditRun r({narrow}, kLong);
+  r.edit(PgDn + Ins);
+  EXPECT_EQ(r.line_col(), "Line  67  Col  61");
+  EditRun saved({narrow}, kLong);
+  saved.edit(PgDn + Ins + kEnd);
+  EXPECT_EQ(saved.saved(), narrow);
+
+  // Narrower margins push the cursor's place at the end past the lines.
+  EditRun margins({words(3000)}, kLong);
+  margins.edit(PgDn + ShiftF8 + "41\r" "\r");
+  EXPECT_EQ(margins.line_col(), "Line   1  Col  41");
+  EXPECT_EQ(shown(margins.s, 0), std::string(40, ' ') + words(35));
+  EditRun margins_saved({words(3000)}, kLong);
+  margins_saved.edit(PgDn + ShiftF8 + "41\r" "\r" + kEnd);
+  EXPECT_EQ(margins_saved.saved(), "\x05\x28\x4d" + words(3000));
+}
+
 }  // namespace
 }  // namespace fylo::testing

@@ -28,9 +28,9 @@ inline const std::string kEnd = Esc + "E";
 inline const std::string kNext = Esc + "N";
 inline const std::string kPrevious = Esc + "P";
 inline const std::string kAbort = Esc + "A";
-inline const std::string CtrlF1 = extended(94), ShiftF8 = extended(91), AltF4 = extended(107),
-                         CtrlF4 = extended(97);
-inline std::string alt_digit(int digit) { return extended(120 + (digit == 0 ? 9 : digit - 1)); }
+inline std::string alt_digit(int digit) {
+  return digit == 0 ? extended(console::key::kAlt0) : extended(console::key::kAlt1 + digit - 1);
+}
 }  // namespace edit_keys
 
 // A card file's source and index as they lie on the disk.

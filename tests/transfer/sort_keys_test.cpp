@@ -159,3 +159,22 @@ TEST_F(BuildSortKeys, FourThousandKeysOfTheLongestKindFitAndOneMoreIsRefused) {
 
 }  // namespace
 }  // namespace fylo::transfer
+
+namespace fylo::transfer {
+namespace {
+
+class SortError : public testing::TransferTest {};
+
+TEST_F(SortError, ABadEntryIsShownWithItsOffsetIndexAndFirstBytes) {
+  SortArea area = sort_area(files);
+  area.set_entry(3, static_cast<std::uint32_t>(kSortTableSize));
+  std::copy_n("4123 ab", 8, area.key_area().begin());
+  ASSERT_EQ(sorted_offset(area, 3), -1);
+  keys("\r");
+  report_sort_error(con, area, 3);
+  EXPECT_TRUE(showed("OFF= 4123  NUM= 3    52  49  50  51  32  97  98|Error sorting. Copy aborted!  Press <Enter> to continue"));
+  EXPECT_EQ(platform.bells(), 1);
+}
+
+}  // namespace
+}  // namespace fylo::transfer

@@ -38,8 +38,19 @@ inline std::string fields_of(const std::vector<std::string>& fields) {
   return text;
 }
 
+// A storage fixture with a console whose message rows are noted at every
+// key wait.
 class TransferTest : public storage::testing::StorageTest {
  protected:
+  storage::testing::RecordingPlatform platform;
+  console::Console con{platform};
+
+  bool showed(std::string_view message) const {
+    for (const std::string& s : platform.shown)
+      if (s.find(message) != std::string::npos) return true;
+    return false;
+  }
+
   void open_fixed(int f, const std::string& name, int record_size, const std::vector<std::string>& field_names,
                   const std::vector<std::string>& records) {
     storage::testing::write_file(path(name), fixed_card_file(record_size, field_names, records));

@@ -1,0 +1,2 @@
+// The console part storage and index may not see.
+#pragma once

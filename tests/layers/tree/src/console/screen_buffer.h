@@ -1,0 +1,2 @@
+// A console header every layer may see.
+#pragma once

@@ -1,0 +1,5 @@
+// An editor header: above storage.
+#pragma once
+
+#include "console/messages.h"
+#include "storage/records.h"

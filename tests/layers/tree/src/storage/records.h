@@ -1,0 +1,4 @@
+// A storage header.
+#pragma once
+
+#include "console/screen_buffer.h"

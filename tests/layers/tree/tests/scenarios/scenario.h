@@ -1,0 +1,2 @@
+// A scenario helper: the whole program.
+#pragma once

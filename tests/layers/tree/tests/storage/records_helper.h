@@ -1,0 +1,4 @@
+// A helper of the storage tests.
+#pragma once
+
+#include "storage/records.h"
