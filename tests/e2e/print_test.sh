@@ -4,25 +4,9 @@
 # every address, and finds the labels in LPT1.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
-mkdir -p "$E2E_DIR/samples"
-"$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
 e2e_start "$binary"
-cp "$E2E_DIR"/samples/ADDRESS.* "$E2E_DIR"/samples/FORMATS.* "$E2E_DIR/work/"
-
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys address Enter
-wait_for "ADDRESS.FYL"
-keys formats Enter
-wait_for "FORMATS.FYL"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+use_samples "$binary" "ADDRESS.*" "FORMATS.*"
+open_files address formats
 
 keys p
 wait_for_row 23 "Print  Form  Sheet  Direct  Codes  Hardware  Top"
