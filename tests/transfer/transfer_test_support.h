@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/virtual_platform.h"
 #include "storage/storage_test_support.h"
+#include "support/recording_platform.h"
 
 namespace fylo::transfer::testing {
 
@@ -42,14 +45,10 @@ inline std::string fields_of(const std::vector<std::string>& fields) {
 // key wait.
 class TransferTest : public storage::testing::StorageTest {
  protected:
-  storage::testing::RecordingPlatform platform;
+  fylo::testing::RecordingPlatform platform;
   console::Console con{platform};
 
-  bool showed(std::string_view message) const {
-    for (const std::string& s : platform.shown)
-      if (s.find(message) != std::string::npos) return true;
-    return false;
-  }
+  bool showed(std::string_view message) const { return platform.showed(message); }
 
   void open_fixed(int f, const std::string& name, int record_size, const std::vector<std::string>& field_names,
                   const std::vector<std::string>& records) {
