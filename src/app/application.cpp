@@ -122,6 +122,12 @@ void Application::files_menu() {
       case 'C':
         file_commands_.close_file(6);
         break;
+      case 'L':
+        dirs::file_list(file_commands_, directories_);
+        break;
+      case 'D':
+        dirs::directory_commands(con_, fs_, directories_);
+        break;
       case 'I':
         files::index_file_command(file_commands_, -1);
         break;
@@ -137,7 +143,7 @@ void Application::files_menu() {
       case 'F':
         fields_command();
         break;
-      default:  // List and Directory arrive with their subsystem
+      default:
         break;
     }
   }

@@ -319,6 +319,12 @@ int File::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
 }
 
+std::optional<FileId> File::id() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
+}
+
 bool File::try_lock() {
   if (!check_open()) return false;
   if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
@@ -338,10 +344,10 @@ void File::close() {
 
 // ---- FileSystem ----
 
-FileSystem::FileSystem() : current_directory_(working_directory()) {}
+FileSystem::FileSystem() : FileSystem(working_directory()) {}
 
 FileSystem::FileSystem(std::string current_directory)
-    : current_directory_(std::move(current_directory)) {}
+    : start_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 
 std::string FileSystem::resolve(std::string_view typed) const {
   std::string name(typed);

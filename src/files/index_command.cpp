@@ -73,10 +73,11 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   CardFiles& files = commands.files();
   FileSlot& slot = files.slot(s);
   // The slot's own name decides whether it may have an index, not whatever
-  // name was typed last at Files Open.
+  // name was typed last at Files Open; the index goes beside the source file
+  // even when the current directory has changed since it was opened.
   NameBuffer& name = commands.name_buffer();
-  name.name = std::string(slot.name());
-  name.kind = extension_kind(name.name);
+  name.kind = extension_kind(slot.name());
+  name.name = slot.source_path;
 
   const std::string index_name = index_file_name(name);
   const std::string path = index_name.empty() ? std::string{} : commands.file_system().resolve(index_name);
@@ -87,7 +88,7 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   slot.memory_first = slot.memory_last = 0;
   Status built;
   if (path.empty()) {
-    built = Status(Failure::kOpen, message::kIndexNotCreated, name.name);
+    built = Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()));
   } else {
     slot.set_strings_per_record(strings_per_record);
     const std::string new_path = path + std::string(kNewIndexSuffix);
@@ -96,7 +97,7 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
     // A directory that takes no new file: the index is built in its place.
     if (!beside) built = build_into(commands, s, path);
     if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
-      built = Status(Failure::kWrite, message::kIndexNotCreated, name.name, errno);
+      built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), errno);
     if (!built.ok()) {
       slot.index = File{};
       restore(slot, old);

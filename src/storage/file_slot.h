@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/file_system.h"
@@ -68,6 +69,9 @@ struct FileSlot {
   char status = 'C';  // 'O' open, 'C' closed
   console::File source;
   console::File index;
+  // The source file's Linux path as it was opened: the name shown may be
+  // relative, and the current directory may change while the file is open.
+  std::string source_path;
   int file_type = file_type::kFixed;
   int number_of_fields = 0;
   char index_status = 'N';  // 'S' valid index file, 'N' none
