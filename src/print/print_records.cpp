@@ -18,6 +18,12 @@ namespace key = console::key;
 
 constexpr int kProgressColumn = 52;
 
+// A VLR or foreign file without an index has no record numbers: its records
+// are found by reading it from its start, and a range counts them in order.
+bool without_record_numbers(const storage::FileSlot& s) {
+  return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
+}
+
 }  // namespace
 
 void Printing::show_progress(std::int32_t r, bool sorted) {
@@ -27,6 +33,17 @@ void Printing::show_progress(std::int32_t r, bool sorted) {
 }
 
 int Printing::print_in_file_order(int f, std::int32_t from, std::int32_t to) {
+  if (without_record_numbers(files_.slot(f))) {
+    transfer::ForeignSource source(files_, f);
+    for (std::int32_t r = 1; r <= to && source.read_next(con_); ++r) {
+      if (r < from) continue;
+      format_reference(f);
+      show_progress(r, false);
+      const int result = print_record(f, r);
+      if (result != kPrinted) return result;
+    }
+    return kPrinted;
+  }
   for (std::int32_t r = from; r <= to; ++r) {
     if (!transfer::read_source_record(con_, files_, f, r)) return kPrintFailed;
     format_reference(f);
@@ -76,7 +93,10 @@ void Printing::print_records(int f) {
     transfer::RecordRange range;
     if (transfer::ask_record_range(con_, files_, transfer::range_kind::kSource, f, range) == key::kEsc) return;
     transfer::SortFields fields;
-    const int sort = transfer::ask_sort_fields(con_, files_, f, range.from, range.to, fields);
+    // Sorting needs record numbers to read the records again by.
+    const int sort = without_record_numbers(files_.slot(f))
+                         ? 'N'
+                         : transfer::ask_sort_fields(con_, files_, f, range.from, range.to, fields);
     if (sort == key::kEsc) continue;
     console::show_wait(con_, 1);
     int result = kPrinted;

@@ -66,6 +66,17 @@ TEST_F(PrintMenu, SortedPrintingSkipsEmptyRecordsAndUnsortedPrintsThem) {
                         listed(4, "fig") + listed(5, "kiwi"));
 }
 
+TEST_F(PrintMenu, ATextFileIsPrintedRecordByRecordFromItsStart) {
+  // A file without record numbers: the range counts its records in order,
+  // and there is no sort question.
+  s.dir().write("notes.txt", "first line\nsecond line\nthird\n");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "P" + kPrintAll + Esc);
+  EXPECT_EQ(lpt(1), header("NOTES.TXT") + listed(1, "first line") + listed(2, "second line") + listed(3, "third"));
+  std::filesystem::remove(s.dir().path() + "/LPT1");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "P" "P" "2\r" "2\r" + Esc + Esc);
+  EXPECT_EQ(lpt(1), header("NOTES.TXT") + listed(2, "second line"));
+}
+
 TEST_F(PrintMenu, FormTakesARecordOfAnOpenFileThatStaysAfterTheFileIsClosed) {
   add("CARDS", {"Ann\x12\rRoad 1", "Bob\x12\rLane 2"}, CardForm{false, 256, {"Name", "Street"}});
   add("FORMATS", {"@$66 1 80 0 0 N N\r@#-3@A, @B\r", "@A\r"});
