@@ -18,12 +18,6 @@ namespace key = console::key;
 
 constexpr int kProgressColumn = 52;
 
-// A VLR or foreign file without an index has no record numbers: its records
-// are found by reading it from its start, and a range counts them in order.
-bool without_record_numbers(const storage::FileSlot& s) {
-  return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
-}
-
 }  // namespace
 
 void Printing::show_progress(std::int32_t r, bool sorted) {
@@ -45,7 +39,7 @@ int Printing::print_in_file_order(int f, std::int32_t from, std::int32_t to) {
     return kPrinted;
   }
   for (std::int32_t r = from; r <= to; ++r) {
-    if (!transfer::read_source_record(con_, files_, f, r)) return kPrintFailed;
+    if (!read_printed_record(f, r)) return kPrintFailed;
     format_reference(f);
     show_progress(r, false);
     const int result = print_record(f, r);
@@ -72,7 +66,7 @@ int Printing::print_sorted(int f, std::int32_t from, std::int32_t to, const tran
       return key::kEsc;
     }
     const std::int32_t r = from + offset;
-    if (!transfer::read_source_record(con_, files_, f, r)) return kPrintFailed;
+    if (!read_printed_record(f, r)) return kPrintFailed;
     format_reference(f);
     // An empty record has nothing to sort on and is left out.
     if (files_.record_buffer()[0] == 0) continue;

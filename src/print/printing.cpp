@@ -63,6 +63,18 @@ void Printing::end_job() {
   job_failed_ = false;
 }
 
+bool Printing::without_record_numbers(const storage::FileSlot& s) {
+  return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
+}
+
+bool Printing::read_printed_record(int f, std::int32_t r) {
+  if (!without_record_numbers(files_.slot(f))) return transfer::read_source_record(con_, files_, f, r);
+  transfer::ForeignSource source(files_, f);
+  for (std::int32_t n = 1; n <= r; ++n)
+    if (!source.read_next(con_)) return false;
+  return true;
+}
+
 void Printing::load_standard_listing() { *format_ = standard_listing(*work_); }
 
 int Printing::print_record(int f, std::int32_t r) {
@@ -105,7 +117,7 @@ void Printing::select_printer_format() {
   }
   std::int32_t current = 1;
   const std::int32_t r = editor::prompt_record_number(con_, files_, f, editor::record_prompt::kForm, current);
-  if (r >= 0 && transfer::read_source_record(con_, files_, f, r)) {
+  if (r >= 1 && read_printed_record(f, r)) {
     const storage::FileSlot& slot = files_.slot(f);
     *format_ = layout_printer_format(files_.record_buffer(), editor::Margins{slot.left_margin, slot.right_margin},
                                      *work_);

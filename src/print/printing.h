@@ -82,6 +82,13 @@ class Printing {
     PrinterPort& port_;
   };
 
+  // A VLR or foreign file without an index has no record numbers: its
+  // records are found by reading it from its start, and a range or a
+  // record number counts them in order.
+  static bool without_record_numbers(const storage::FileSlot& s);
+  // Reads record r of f into the record buffer; false (the user told) when
+  // it cannot be read or the file has no record r.
+  bool read_printed_record(int f, std::int32_t r);
   int print_in_file_order(int f, std::int32_t from, std::int32_t to);
   int print_sorted(int f, std::int32_t from, std::int32_t to, const transfer::SortFields& fields);
   void show_progress(std::int32_t r, bool sorted);

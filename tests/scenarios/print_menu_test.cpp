@@ -92,6 +92,15 @@ TEST_F(PrintMenu, FormTakesARecordOfAnOpenFileThatStaysAfterTheFileIsClosed) {
   EXPECT_EQ(lpt(1), header("CARDS.FYL") + " " + std::string(4, ' ') + "1\r\n Name      Ann \r\n Street    Road 1 \r\n  \r\n");
 }
 
+TEST_F(PrintMenu, FormTakesTheRecordOfATextFileCountedFromItsStart) {
+  add("CARDS", {"alpha", "beta"});
+  // Records of the text file end at an empty line; its second is the format.
+  s.dir().write("forms.txt", "first\n\n@$66 1 80 0 0 N N\n@#-3@A\n\n");
+  s.run(kPastTitle + "FO" "CARDS\r" "forms.txt\r" "1" "1" + Esc + Esc + "P" "F" "2" "2\r" "P" "1" "\r" "\r" "\r" + Esc +
+        Esc);
+  EXPECT_EQ(lpt(1), " 1  alpha\r\n 2  beta\r\n");
+}
+
 TEST_F(PrintMenu, HardwareChoosesTheSecondPortAndLineEndsWithoutLineFeed) {
   add("CARDS", {"one"});
   s.run(opened() + "P" "H" "2" "N" "P" "\r" "\r" + Esc + Esc);
