@@ -5,22 +5,9 @@
 # style and sees the same record in the other form.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-copy_samples "$binary" "REFS.*" "STYLES.*"
 e2e_start "$binary"
-
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys refs Enter
-wait_for "REFS.FYL"
-keys styles Enter
-wait_for "STYLES.FYL"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+use_samples "$binary" "REFS.*" "STYLES.*"
+open_files refs styles
 
 # choose_style RECORD: Utilities > Reference, file 2, that style record.
 choose_style() {

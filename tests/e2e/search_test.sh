@@ -4,20 +4,9 @@
 # and the counts at the end.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-copy_samples "$binary" "ADDRESS.*"
 e2e_start "$binary"
-
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys address Enter
-wait_for "ADDRESS.FYL"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+use_samples "$binary" "ADDRESS.*"
+open_files address
 
 keys s
 wait_for_row 0 "Search:    ADDRESS.FYL"
