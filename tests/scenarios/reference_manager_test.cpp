@@ -153,5 +153,15 @@ TEST_F(ReferenceScenario, ASortedCopyWritesTheFormattedReferences) {
   EXPECT_EQ(s.dir().read("REFS.FYL"), before) << "the source keeps its records";
 }
 
+TEST_F(ReferenceScenario, PrintingPrintsTheReferencesFormatted) {
+  // The style stays chosen when its file is closed.
+  s.run(opened() + style(2) + "FC2" + Esc + "P" "P" "\r" "\r" "\r" + Esc + Esc);
+  const std::string printed = s.dir().read("LPT1");
+  for (const char* citation : {"Watson JD, Crick FH. Nature 1953;171:737-8.",
+                               "Shannon CE. Bell Syst Tech J 1948;27:379-423.",
+                               "Lowry OH, et al. J Biol Chem 1951;193:265-75."})
+    EXPECT_NE(printed.find(citation), std::string::npos) << citation << " in\n" << printed;
+}
+
 }  // namespace
 }  // namespace fylo::testing
