@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace fylo::console {
 
@@ -14,5 +16,9 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // The byte for a character, or -1 when code page 437 has no such character.
 // ASCII (0-127) maps to itself; the glyphs of the control bytes map back to them.
 int unicode_to_cp437(char32_t ch);
+
+// A name typed in code page 437 as the file system spells it, in UTF-8:
+// é (0x82) becomes U+00E9. ASCII, control bytes included, stays as it is.
+std::string cp437_name_to_utf8(std::string_view name);
 
 }  // namespace fylo::console

@@ -13,6 +13,8 @@
 //
 // Then the delimiter: a special character itself, one line end (two when the
 // second delimiter byte is 13), and a form feed for a form-feed delimiter.
+// A line-end delimiter counts the line ends the text already ends with, so
+// that the next record does not begin with a line end of this one.
 // An ASCII or WordStar file whose lines end in a bare LF gets bare LFs.
 #pragma once
 
@@ -29,11 +31,20 @@ enum class LineEnds { kCrLf, kLf };
 
 // Room for a record of 4800 bytes, each turned into two, and its delimiter.
 inline constexpr std::size_t kForeignRecordOutputSize = 2 * 4800 + 8;
+// How much of a file's end tells whether its last record's delimiter is
+// complete, and the most that completing it writes.
+inline constexpr std::size_t kDelimiterTailSize = 8;
 
 // Encodes the text (margin prefix skipped, up to its zero byte, at most 4800
 // bytes) into out; returns the number of bytes.
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
                                   LineEnds line_ends, std::span<std::uint8_t> out);
+
+// The bytes that complete the delimiter of a file's last record, given the
+// last bytes of the file (tail), into out; returns their number (0 for an
+// empty file, or one whose last record ends as an appended one does).
+std::size_t complete_delimiter(std::span<const std::uint8_t> tail, const ForeignFormat& format,
+                               LineEnds line_ends, std::span<std::uint8_t> out);
 
 // How the lines of a file end, from its first LF that is not part of a
 // WordStar soft return: bare LF, or CR LF when the LF follows a CR or the file
