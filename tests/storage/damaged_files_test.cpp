@@ -4,6 +4,8 @@
 // record buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <random>
 
 #include "storage/byte_coding.h"
@@ -126,6 +128,36 @@ TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
     (void)files.read_record(1, 2);
     EXPECT_EQ(record_text(), std::string(static_cast<std::size_t>(expected_size), 'q'));
   }
+}
+
+TEST_F(DamagedFilesTest, AForeignIndexIsReadWithItsHeadersGeometry) {
+  // Two signature strings per record: 8 places to a block of 560 bytes.
+  testing::write_file(path("F.TXT"), testing::bytes_of("zero\r\n\r\none\r\n\r\ntwo\r\n\r\nnine\r\n\r\n"));
+  Bytes index = testing::make_index_header(file_type::kAscii, 2, 560);
+  index[40] = 13;
+  index[41] = 13;
+  std::vector<std::pair<std::int32_t, std::int16_t>> first{{0, 0}, {8, 5}, {15, 5}};
+  std::vector<std::pair<std::int32_t, std::int16_t>> second{{-1, -1}, {22, 6}};  // record 9
+  index = testing::concat({index, testing::make_place_block(8, first), testing::make_place_block(8, second)});
+  testing::write_file(path("F.MAP"), index);
+  open_foreign_file(2, "F.TXT", file_type::kUnknown, 0, 0);
+  FileSlot& s = files.slot(2);
+  s.index = console::File::open(path("F.MAP"));
+  ASSERT_TRUE(files.take_index(2).ok());
+  const char* expected[][2] = {{"1", "one"}, {"2", "two"}, {"9", "nine"}};
+  for (const auto& [n, text] : expected) {
+    (void)files.read_record(2, std::stoi(n));
+    EXPECT_EQ(record_text(), text) << n;
+  }
+}
+
+TEST_F(DamagedFilesTest, ACountOfRecordsLeavesRoomForTheNext) {
+  testing::HeaderValues values;
+  values.record_size = "   32";
+  testing::write_file(path("BIG.FYL"), testing::make_header(values));
+  std::filesystem::resize_file(path("BIG.FYL"), 256 + 32 * ((std::int64_t{1} << 31) - 1));
+  open_card_file(1, "BIG.FYL");
+  EXPECT_EQ(files.record_count(1), std::numeric_limits<std::int32_t>::max() - 1);
 }
 
 // Every record read leaves a text that ends within the record buffer.

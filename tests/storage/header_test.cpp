@@ -191,6 +191,18 @@ TEST_F(HeaderFileTest, WhatIsWrittenReadsBack) {
   EXPECT_STREQ(s.fields.names[2].data(), "ZIP");
 }
 
+TEST_F(HeaderFileTest, MarginsAndFieldsTheFormAcceptsReadBackAsTyped) {
+  FileSlot& s = files.slot(2);
+  s.right_margin = header::kLowestTypedRightMargin - 1;  // the form's 10
+  s.number_of_fields = 26;  // raised by a definition file
+  ASSERT_TRUE(files.write_header('B', 2).ok());
+  EXPECT_EQ(testing::read_file(path("CARDS.FYL"))[35], 15) << "a header holds 15 at most";
+  files.reset_slot(2);
+  open_card_file(2, "CARDS.FYL", "CARDS.MAP");
+  EXPECT_EQ(files.slot(2).right_margin, 9);
+  EXPECT_EQ(files.slot(2).number_of_fields, 15);
+}
+
 TEST_F(HeaderFileTest, AFixedLengthFileHasPlainBlocks) {
   FileSlot& s = files.slot(2);
   s.file_type = 0;
