@@ -68,12 +68,18 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
   if (index_name.empty()) return named_failure(Failure::kNoIndex, message::kIndexNotBuilt, name);
   const std::string path = fs.resolve(index_name);
   if (path.empty()) return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, ENOENT);
-  console::File file = mode == 'B' ? fs.create_path(path) : fs.open_path(path);
+  // An index that exists is locked before it is emptied: it may be the
+  // index of another open card file of the same base name.
+  console::File file = fs.open_path(path);
+  const bool existed = file.is_open();
+  if (mode == 'B' && !existed) file = fs.create_path(path);
   if (!file.is_open() || (mode == 'B' && file.read_only()))
     return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.is_open() ? EACCES : file.error());
   // Locked with its source: a second card file of the same base name would
   // otherwise write the same index.
   if (!file.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, file.error());
+  if (mode == 'B' && existed && file.truncate(0) != 0)
+    return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.error());
   slot.index = std::move(file);
   return {};
 }

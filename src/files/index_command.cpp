@@ -93,8 +93,15 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
     const console::FileSystem& fs = commands.file_system();
     slot.set_strings_per_record(strings_per_record);
     const std::string new_path = path + std::string(kNewIndexSuffix);
-    built = build_into(commands, s, new_path);
+    // Held while building: an index that another open card file of the same
+    // base name holds is not replaced under it.
+    File guard = fs.open_path(path);
+    if (guard.is_open() && !guard.try_lock())
+      built = Status(Failure::kOpen, message::kIndexInUse, name.name);
+    else
+      built = build_into(commands, s, new_path);
     const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
+    guard.close();  // the index the slot takes is locked by its own handle
     // A directory that takes no new file: the index is built in its place.
     if (!beside) built = build_into(commands, s, path);
     // The new index is complete and on the disk: only now does it replace

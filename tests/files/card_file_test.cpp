@@ -194,6 +194,19 @@ TEST_F(MisnamedFileTest, TwoCardFilesOfOneBaseNameAreNeverOpenAtOnce) {
   EXPECT_TRUE(open_as(other, "CARDS.BAK").ok()) << "once the first is closed";
 }
 
+TEST_F(MisnamedFileTest, ABuildNeverEmptiesTheIndexOfAnotherOpenFile) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  ASSERT_TRUE(store(1, "one").complete());
+  std::filesystem::rename(dir / "CARDS.FYL", dir / "CARDS.BAK");
+  files.reset_slot(kSlot);
+  const std::string map = dir.read("CARDS.MAP");
+  storage::CardFiles other;
+  ASSERT_TRUE(open_as(other, "CARDS.BAK").ok());
+  EXPECT_EQ(create(storage::file_type::kFixed).message(), message::kIndexInUse);
+  EXPECT_EQ(dir.read("CARDS.MAP"), map);
+  EXPECT_FALSE(std::filesystem::exists(dir / "CARDS.FYL")) << "the build made nothing";
+}
+
 TEST_F(MisnamedFileTest, AnIndexThatCannotBeWrittenIsNamedAndLeftOut) {
   ASSERT_TRUE(create(storage::file_type::kFixed).ok());
   ASSERT_TRUE(store(1, "one").complete());
