@@ -76,8 +76,10 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
   if (!file.is_open() || (mode == 'B' && file.read_only()))
     return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.is_open() ? EACCES : file.error());
   // Locked with its source: a second card file of the same base name would
-  // otherwise write the same index.
-  if (!file.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, file.error());
+  // otherwise write the same index. (An index opened is locked once it is
+  // found to be the file's own: a text file beside an open card file may
+  // open without it.)
+  if (mode == 'B' && !file.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, file.error());
   if (mode == 'B' && existed && file.truncate(0) != 0)
     return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.error());
   slot.index = std::move(file);
@@ -87,7 +89,7 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
 namespace {
 
 // Opens the index of the card file in slot s when there is one it may use
-// (CardFiles::take_index); one that is in use elsewhere refuses the file.
+// (CardFiles::take_index); its own index in use elsewhere refuses the file.
 Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
                          const Notice& notice) {
   FileSlot& slot = files.slot(s);
@@ -97,9 +99,12 @@ Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s,
     const std::string stale = fs.resolve(index_name) + std::string(kNewIndexSuffix);
     if (console::File left = fs.open_path(stale); left.is_open() && left.try_lock()) (void)fs.remove_path(stale);
   }
-  if (Status opened = open_index_file(files, fs, s, name, 'O'); !opened.ok())
-    return opened.message() == message::kIndexInUse ? opened : Status{};
-  if (Status taken = files.take_index(s); !taken.ok() && notice) notice(taken);
+  if (!open_index_file(files, fs, s, name, 'O').ok()) return {};
+  if (Status taken = files.take_index(s); !taken.ok()) {
+    if (notice) notice(taken);
+    return {};
+  }
+  if (!slot.index.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
   return {};
 }
 

@@ -19,8 +19,9 @@ namespace fylo::files {
 storage::Status open_source_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                  const storage::NameBuffer& name, bool lock = true);
 // mode 'O' opens (for reading only, when that is all it allows), 'B' creates
-// the index file of the name into slot s, locked. Always fails (kNoIndex) for
-// a DEF name; kIndexInUse when another open file holds it.
+// the index file of the name into slot s, locked (kIndexInUse when another
+// open file holds it; finish_open locks an opened one that is the file's
+// own). Always fails (kNoIndex) for a DEF name.
 storage::Status open_index_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                 const storage::NameBuffer& name, char mode);
 
