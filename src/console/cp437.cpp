@@ -57,7 +57,27 @@ int unicode_to_cp437(char32_t ch) {
   return -1;
 }
 
+namespace {
+
+// Well-formed UTF-8 with at least one character beyond ASCII.
+bool utf8_beyond_ascii(std::string_view text) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    beyond |= length > 1;
+    i += length;
+  }
+  return beyond;
+}
+
+}  // namespace
+
 std::string cp437_name_to_utf8(std::string_view name) {
+  if (utf8_beyond_ascii(name)) return std::string(name);
   std::string out;
   out.reserve(name.size());
   for (const char c : name) {
@@ -76,6 +96,26 @@ std::string cp437_name_to_utf8(std::string_view name) {
     out += static_cast<char>(0x80 | (ch & 0x3F));
   }
   return out;
+}
+
+std::string utf8_to_cp437(std::string_view text) {
+  std::string shown;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    char32_t ch = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool whole = length > 0 && lead <= 0xF4 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    const int byte = whole ? unicode_to_cp437(ch) : -1;
+    shown += byte < 0 ? '?' : static_cast<char>(byte);
+    i += whole ? length : 1;
+  }
+  return shown;
 }
 
 }  // namespace fylo::console

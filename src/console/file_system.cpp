@@ -311,6 +311,16 @@ std::int64_t File::size() {
   return st.st_size;
 }
 
+std::optional<File::Ownership> File::ownership() {
+  if (!check_open()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return Ownership{static_cast<std::uint32_t>(st.st_uid), static_cast<std::uint32_t>(st.st_mode & 07777)};
+}
+
 int File::sync() {
   if (!check_open()) return -1;
   if (faults_ && faults_->fail_sync) {
@@ -329,6 +339,12 @@ bool File::linked() {
   if (fd_ < 0) return true;  // nothing deleted: its writes fail as they are
   struct stat st {};
   return ::fstat(fd_, &st) != 0 || st.st_nlink > 0;
+}
+
+std::optional<FileId> File::id() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
 }
 
 bool File::try_lock() {
@@ -350,10 +366,10 @@ void File::close() {
 
 // ---- FileSystem ----
 
-FileSystem::FileSystem() : current_directory_(working_directory()) {}
+FileSystem::FileSystem() : FileSystem(working_directory()) {}
 
 FileSystem::FileSystem(std::string current_directory)
-    : current_directory_(std::move(current_directory)) {}
+    : start_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 
 std::string FileSystem::resolve(std::string_view typed) const {
   // Typed names are code page 437; the file system's are UTF-8.

@@ -58,6 +58,7 @@ Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, 
   if (!file.is_open()) return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.error());
   if (lock && !file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
+  slot.source_path = path;
   return {};
 }
 
@@ -159,6 +160,7 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   // Held as an open card file is, so that no other program writes it meanwhile.
   if (!file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
+  slot.source_path = path;
   slot.cached_block = -1;
   slot.memory_first = slot.memory_last = 0;
   slot.index_status = 'N';

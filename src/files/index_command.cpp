@@ -57,9 +57,12 @@ Status build_into(FileCommands& commands, int s, const std::string& path) {
   clear_to_end_of_line(con, kMessageRow, 0);
   con.set_cursor(kMessageRow, 0);
   con.print("Indexing Record:");
+  // The counter reaches the screen a few times a second, and SIGTERM
+  // stops the work at the next record: the new index is then dropped.
   Status indexed = index::index_records(files, s, [&con](std::int32_t n) {
     con.set_cursor(kMessageRow, kCounterColumn);
     con.print_f("%ld", static_cast<long>(n));
+    return con.keep_going();
   });
   clear_message_area(con);
   if (indexed.ok() && slot.index.sync() != 0)
@@ -74,10 +77,11 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   CardFiles& files = commands.files();
   FileSlot& slot = files.slot(s);
   // The slot's own name decides whether it may have an index, not whatever
-  // name was typed last at Files Open.
+  // name was typed last at Files Open; the index goes beside the source file
+  // even when the current directory has changed since it was opened.
   NameBuffer& name = commands.name_buffer();
-  name.name = std::string(slot.name());
-  name.kind = extension_kind(name.name);
+  name.kind = extension_kind(slot.name());
+  name.name = slot.source_path;
 
   const std::string index_name = index_file_name(name);
   const std::string path = index_name.empty() ? std::string{} : commands.file_system().resolve(index_name);
@@ -88,7 +92,7 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   slot.memory_first = slot.memory_last = 0;
   Status built;
   if (path.empty()) {
-    built = Status(Failure::kOpen, message::kIndexNotCreated, name.name);
+    built = Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()));
   } else {
     const console::FileSystem& fs = commands.file_system();
     slot.set_strings_per_record(strings_per_record);
@@ -97,7 +101,7 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
     // base name holds is not replaced under it.
     File guard = fs.open_path(path);
     if (guard.is_open() && !guard.try_lock())
-      built = Status(Failure::kOpen, message::kIndexInUse, name.name);
+      built = Status(Failure::kOpen, message::kIndexInUse, std::string(slot.name()));
     else
       built = build_into(commands, s, new_path);
     const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
@@ -108,7 +112,7 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
     // the old one, and the directory is committed so that the rename lasts.
     if (built.ok() && beside)
       if (const int error = fs.replace_path(new_path, path); error != 0)
-        built = Status(Failure::kWrite, message::kIndexNotCreated, name.name, error);
+        built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), error);
     if (!built.ok()) {
       slot.index = File{};
       restore(slot, old);

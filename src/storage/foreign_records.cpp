@@ -47,7 +47,7 @@ ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
     s.foreign.line_feed = LineFeedState{};
     if (here > 0 && s.source.seek(here - 1) >= 0) s.foreign.line_feed.previous_byte = s.source.read_byte();
   }
-  FileBytes bytes(s.source);
+  FileBytes bytes(s.source, s.foreign.read_end >= 0 ? std::max<std::int64_t>(s.foreign.read_end - here, 0) : -1);
   const ForeignText t = read_foreign_text(bytes, format_of(s), s.foreign.line_feed, record_);
   s.foreign.valid_at = s.source.tell();
   result.end_of_file = t.end_of_file;
@@ -65,18 +65,16 @@ Status CardFiles::append_foreign_record(int f) {
   const LineEnds line_ends =
       format.file_type == file_type::kWordPerfect ? LineEnds::kCrLf : detect_line_ends(s.source);
   s.foreign.valid_at = -1;
-  // A last record whose delimiter was never finished would take the new
-  // record into it: its delimiter is completed first.
-  std::array<std::uint8_t, kDelimiterTailSize> tail{};
-  const std::int64_t size = s.source.size();
-  if (size < 0) return file_failure(s, s.source, Failure::kRead, message::kRecordNotSaved);
-  const std::int64_t tail_size = std::min<std::int64_t>(size, static_cast<std::int64_t>(tail.size()));
-  const ReadResult got = read_at(s, s.source, size - tail_size, std::span(tail).first(static_cast<std::size_t>(tail_size)),
-                                 message::kRecordNotSaved);
-  if (!got.ok()) return got.status;
-  std::array<std::uint8_t, kDelimiterTailSize + kForeignRecordOutputSize> out{};
-  std::size_t n = complete_delimiter(std::span(tail).first(got.length), format, line_ends, out);
-  n += encode_foreign_record(record_, format, line_ends, std::span(out).subspan(n));
+  const std::int64_t size = s.source.seek_end();
+  if (size < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
+  // A last record with no delimiter (or part of one) after it is ended
+  // first, so that it does not run on into this one.
+  std::array<std::uint8_t, kRecordEndSize> record_end{};
+  const auto ending = std::span(record_end).first(encode_record_end(format, line_ends, record_end));
+  const auto missing = ending.subspan(record_end_present(s.source, size, ending));
+  std::array<std::uint8_t, kRecordEndSize + kForeignRecordOutputSize> out{};
+  std::copy(missing.begin(), missing.end(), out.begin());
+  const std::size_t n = missing.size() + encode_foreign_record(record_, format, line_ends, std::span(out).subspan(missing.size()));
   std::int64_t end = 0;
   return append_at_end(s, s.source, std::span(out).first(n), message::kRecordNotSaved, end);
 }

@@ -87,40 +87,23 @@ std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const Fore
   return n;
 }
 
-std::size_t complete_delimiter(std::span<const std::uint8_t> tail, const ForeignFormat& format,
-                               LineEnds line_ends, std::span<std::uint8_t> out) {
-  if (tail.empty()) return 0;
-  const bool word_perfect = format.file_type == file_type::kWordPerfect;
-  const int d1 = format.first_delimiter;
-  std::size_t n = 0;
-  auto line_end = [&] {
-    if (!word_perfect && line_ends == LineEnds::kCrLf) out[n++] = kCr;
-    out[n++] = kLf;
-  };
-  const int ends = trailing_line_ends(tail, word_perfect);
-  if (d1 == kCr) {
-    for (int i = ends; i < delimiter_line_ends(format); ++i) line_end();
-    return n;
-  }
-  if (d1 == 0) return 0;
-  // Before the line ends: the form feed or the special character.
-  std::size_t last = tail.size();
-  while (last > 0 && (tail[last - 1] == kLf || tail[last - 1] == kCr)) --last;
-  const bool marked = last > 0 && tail[last - 1] == static_cast<std::uint8_t>(d1);
-  if (d1 == kFormFeed) {
-    if (marked) return 0;
-    if (ends == 0) line_end();
-    out[n++] = kFormFeed;
-    return n;
-  }
-  // A special character: the reader drops the line end after it.
-  if (!marked) {
-    out[n++] = static_cast<std::uint8_t>(d1);
-    for (int i = 0; i < delimiter_line_ends(format); ++i) line_end();
-    return n;
-  }
-  for (int i = ends; i < delimiter_line_ends(format); ++i) line_end();
-  return n;
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out) {
+  const std::array<std::uint8_t, 1> empty{kTextEnd};
+  return encode_foreign_record(empty, format, line_ends, out);
+}
+
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end) {
+  if (end <= 0) return record_end.size();
+  const std::size_t size = std::min(record_end.size(), static_cast<std::size_t>(std::min<std::int64_t>(end, kRecordEndSize)));
+  std::array<std::uint8_t, kRecordEndSize> tail{};
+  if (file.seek(end - static_cast<std::int64_t>(size)) < 0 ||
+      file.read(std::span(tail).first(size)) != static_cast<std::int64_t>(size))
+    return 0;
+  for (std::size_t k = size; k > 0; --k)
+    if (std::equal(tail.begin() + static_cast<std::ptrdiff_t>(size - k), tail.begin() + static_cast<std::ptrdiff_t>(size),
+                   record_end.begin()))
+      return k;
+  return 0;
 }
 
 LineEnds detect_line_ends(console::File& file) {

@@ -31,20 +31,22 @@ enum class LineEnds { kCrLf, kLf };
 
 // Room for a record of 4800 bytes, each turned into two, and its delimiter.
 inline constexpr std::size_t kForeignRecordOutputSize = 2 * 4800 + 8;
-// How much of a file's end tells whether its last record's delimiter is
-// complete, and the most that completing it writes.
-inline constexpr std::size_t kDelimiterTailSize = 8;
 
 // Encodes the text (margin prefix skipped, up to its zero byte, at most 4800
 // bytes) into out; returns the number of bytes.
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
                                   LineEnds line_ends, std::span<std::uint8_t> out);
 
-// The bytes that complete the delimiter of a file's last record, given the
-// last bytes of the file (tail), into out; returns their number (0 for an
-// empty file, or one whose last record ends as an appended one does).
-std::size_t complete_delimiter(std::span<const std::uint8_t> tail, const ForeignFormat& format,
-                               LineEnds line_ends, std::span<std::uint8_t> out);
+// What ends a record in this form: the bytes an empty record is written as.
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out);
+// Room for any record end.
+inline constexpr std::size_t kRecordEndSize = 8;
+
+// How much of record_end the file, `end` bytes long, already ends with: all
+// of it (or an empty file) when its last record is ended; less when that
+// record has no delimiter, or part of one, after it and would run on into a
+// record appended. Leaves the file's offset moved.
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end);
 
 // How the lines of a file end, from its first LF that is not part of a
 // WordStar soft return: bare LF, or CR LF when the LF follows a CR or the file

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "console/messages.h"
@@ -18,6 +19,7 @@
 #include "files/file_selection.h"
 #include "files/file_status.h"
 #include "search_scenario.h"
+#include "support/file_size_limit.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -327,6 +329,19 @@ TEST(FilesIndex, EscAtTheDensityKeepsTheIndex) {
   EXPECT_EQ(two.text(24), "Enter number of file to be indexed");
 }
 
+// SIGTERM while indexing stops the work at the next record; the index as it
+// was stays, and nothing half-built is left beside it.
+TEST(FilesIndex, ASignalStopsIndexingAndKeepsTheOldIndex) {
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  Scenario s;
+  s.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + fixed_records(100, 512));
+  s.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+  s.run(kOpen + "cards\r" "\x1b" "I" "3", [&s](app::Application&) { s.platform().signal_when_keys_run_out(true); });
+  EXPECT_EQ(s.dir().read("CARDS.MAP"), made.dir().read("CARDS.MAP"));
+  EXPECT_FALSE(std::filesystem::exists(s.dir().file("CARDS.MAP~")));
+}
+
 TEST(FilesIndex, ForeignFilesAreRefused) {
   Scenario s;
   s.dir().write("n.txt", "a\n");
@@ -412,25 +427,6 @@ namespace fylo::testing {
 namespace {
 
 // Writes past a file size fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
-
 TEST(FilesIndex, ABuildThatFailsOnTheWayLeavesAFileThatOpensAndIndexesAgain) {
   Scenario made;
   made.run(kOpen + build_defaults("cards") + Esc);
