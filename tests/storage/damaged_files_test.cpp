@@ -40,6 +40,16 @@ TEST_F(DamagedFilesTest, AnIndexOfPartBlocksIsLeftOutAndTheFileReadInOrder) {
   EXPECT_EQ(files.recount_records(1).message(), "") << "nothing more to say";
 }
 
+TEST_F(DamagedFilesTest, AnIndexTornWhileOpenIsReportedOnceNotAtEveryCount) {
+  make_vlr(testing::make_place_block(16, {{0, 0}, {256, 6}, {263, 5}, {268, 6}}));
+  open_card_file(1, "D.FYL", "D.MAP");
+  ASSERT_TRUE(notice.ok());
+  testing::write_file(path("D.MAP"), testing::concat({testing::read_file(path("D.MAP")), Bytes(100, 0)}));
+  EXPECT_EQ(files.recount_records(1).message(), message::kIndexSizeDamaged);
+  EXPECT_TRUE(files.recount_records(1).ok()) << "said once";
+  EXPECT_EQ(files.slot(1).record_count, 3);
+}
+
 TEST_F(DamagedFilesTest, AForeignFilesDamagedIndexCountsByDelimiter) {
   testing::write_file(path("F.TXT"), testing::bytes_of("one\n\ntwo\n\nthree\n"));
   Bytes index = testing::make_index_header(file_type::kAscii, 1, 608);
