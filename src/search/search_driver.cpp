@@ -138,17 +138,22 @@ int SearchDriver::search_file(int f) {
   s.cached_block = -1;
   reader_.forget();
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // Found records that only go to the screen, with no menu between them,
+  // need drawing only as fast as the screen is looked at.
+  list_.hold(con_, state_.options.mode == search_mode::kAutomatic && !state_.options.sends_to_file() &&
+                       !state_.options.sends_to_printer());
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
     visit_one_by_one(f);
   else
     visit_screened(f);
+  list_.hold(con_, false);
   return last_key_;
 }
 
@@ -187,6 +192,7 @@ void SearchDriver::visit_screened(int f) {
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
+    list_.draw_if_due(con_);
     const std::span<const std::uint8_t> area = reader_.signature_area(files_, f, b);
     // A block that cannot be read screens nothing out: the text decides.
     const std::uint16_t passing =
@@ -223,6 +229,7 @@ bool SearchDriver::read_for_search(int f, std::int32_t r) {
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
+  list_.draw_if_due(con_);
   if (con_.key_pressed()) {
     const int k = con_.get_key();
     if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
@@ -240,7 +247,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 
 void SearchDriver::show_record(int f) {
   const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(files_.sequential_position) : current();
-  editor::show_found_record(files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  editor::show_found_record(files_, f, files_.record_buffer(), number, state_.options.display, list_,
                             editor_.lines);
 }
 
@@ -338,7 +345,7 @@ void SearchDriver::edit_command(int f) {
     reader_.forget();
   }
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   show_record(f);
   show_search_header(f);
   show_record_number();
@@ -360,7 +367,7 @@ void SearchDriver::key_command(int f) {
 }
 
 void SearchDriver::goto_command(int f) {
-  if (editor::goto_record(editor_, files_, f, state_.options.display, list_row_) >= 0 && in_file_order_) {
+  if (editor::goto_record(editor_, files_, f, state_.options.display, list_) >= 0 && in_file_order_) {
     // The search goes on after the record gone to.
     const std::int64_t after = files_.slot(f).source.tell();
     if (after >= 0) next_position_ = after;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "editor/found_list.h"
 #include "editor/record_editor.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
@@ -82,7 +83,7 @@ class SearchDriver {
   std::int64_t next_position_ = 0;
   std::int64_t end_position_ = 0;
   std::int32_t record_total_ = 0;  // N of the file being searched
-  int list_row_ = 0;
+  editor::FoundList list_;
 };
 
 }  // namespace fylo::search

@@ -1,0 +1,83 @@
+// Drawing the rows of the Topline list, one at a time or held and drawn
+// together.
+#include "editor/found_list.h"
+
+#include <algorithm>
+
+#include "storage/record_text.h"
+
+namespace fylo::editor {
+namespace {
+
+// Printing acts on these instead of showing them (a line feed ends the
+// first line before it is reached).
+bool acted_on(char c) { return c == 7 || c == 8; }
+
+}  // namespace
+
+void FoundList::restart() {
+  row_ = kFoundListFirstRow;
+  held_count_ = 0;
+}
+
+void FoundList::hold(console::Console& con, bool on) {
+  if (!on) draw(con);
+  holding_ = on;
+}
+
+void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
+  Row row;
+  row.number = number;
+  std::size_t n = 0;
+  bool plain = true;
+  for (std::size_t p = storage::text_start(text); n < kToplineLength && p < text.size(); ++p) {
+    const std::uint8_t b = text[p];
+    if (b == storage::kTextEnd || b == storage::kSoftLineEnd || b == storage::kHardLineEnd) break;
+    row.text[n++] = static_cast<char>(b);
+    plain = plain && !acted_on(static_cast<char>(b));
+  }
+  row.length = static_cast<std::uint8_t>(n);
+  if (held_count_ == 0) first_held_ = std::chrono::steady_clock::now();
+  held_[static_cast<std::size_t>(held_count_ % kRows)] = row;
+  ++held_count_;
+  if (!holding_ || !plain) draw(con);
+}
+
+void FoundList::draw_if_due(console::Console& con) {
+  if (held_count_ == 0 || ++polls_ % kPollsPerClockRead != 0) return;
+  if (std::chrono::steady_clock::now() - first_held_ >= kLongestWait) draw(con);
+}
+
+void FoundList::print_row(console::Console& con, const Row& row, int screen_row) const {
+  con.set_cursor(screen_row, 0);
+  con.print_number(row.number, 5);
+  con.put_char(' ');
+  con.print(std::string_view(row.text.data(), row.length));
+}
+
+// Drawn one by one, the first rows go on the free rows below the list and
+// each further row scrolls the list up by one. Rows scrolled past the top
+// leave nothing on screen, and a run of scrolls is one scroll by as many.
+void FoundList::draw(console::Console& con) {
+  const std::int64_t n = held_count_;
+  if (n == 0) return;
+  held_count_ = 0;
+  const console::Window list{0, kFoundListFirstRow, console::kColumns - 1, console::kWorkAreaLastRow};
+  const std::int64_t direct = std::min<std::int64_t>(n, console::kWorkAreaLastRow - row_);
+  const std::int64_t scrolled = n - direct;
+  const std::int64_t first_kept = std::max<std::int64_t>(0, n - kRows);
+  if (scrolled >= kRows) {
+    con.scroll_window_up(list, 0, con.colors.attr_text);
+    for (int r = 0; r < kRows; ++r) print_row(con, held(n - kRows + r), kFoundListFirstRow + r);
+    row_ = console::kWorkAreaLastRow;
+    return;
+  }
+  for (std::int64_t k = first_kept; k < direct; ++k) print_row(con, held(k), row_ + 1 + static_cast<int>(k));
+  row_ += static_cast<int>(direct);
+  if (scrolled == 0) return;
+  con.scroll_window_up(list, static_cast<int>(scrolled), con.colors.attr_text);
+  for (std::int64_t k = direct; k < n; ++k)
+    print_row(con, held(k), console::kWorkAreaLastRow - static_cast<int>(n - 1 - k));
+}
+
+}  // namespace fylo::editor
