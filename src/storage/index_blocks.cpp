@@ -85,18 +85,13 @@ std::int32_t CardFiles::append_block(int f, bool report_failure) {
   const std::int64_t b = s.block_size;
   std::int64_t size = s.index.size();
   if (size < 0) return -1;
-  const bool with_places = s.signature_area > 0;
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   std::int32_t number = -1;
   bool second_block = false;
   for (int round = 0; round < 2; ++round) {
-    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-    if (with_places) std::fill_n(buffer.begin(), s.signature_area, std::uint8_t{0xFF});  // -1 everywhere
     const bool header_only = size <= b;
-    if (header_only) {
-      if (with_places) s.set_place(0, 0, 0);  // record 0 is never real, but its place is taken
-      second_block = s.records_per_block == 1;
-    }
+    s.clear_block(header_only);
+    if (header_only) second_block = s.records_per_block == 1;
     // A file that ends in part of a block has that part replaced, so that
     // blocks stay at whole multiples of the block size.
     number = header_only ? 1 : static_cast<std::int32_t>(size / b);
