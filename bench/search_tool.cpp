@@ -22,11 +22,12 @@
 #include "editor/block_store.h"
 #include "editor/line_buffer.h"
 #include "editor/record_editor.h"
-#include "index/index_builder.h"
+#include "files/card_file.h"
+#include "files/file_commands.h"
+#include "files/index_command.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
 #include "storage/source_header_format.h"
 
 namespace {
@@ -97,49 +98,35 @@ class Run {
   explicit Run(const std::string& card)
       : con_(platform_),
         fs_(std::filesystem::absolute(card).parent_path().string()),
-        files_(con_),
-        commands_(files_, fs_),
-        name_(std::filesystem::path(card).filename().string()) {}
+        commands_(con_, files_, fs_),
+        name_{std::filesystem::path(card).filename().string(), storage::ExtensionKind::kOther} {}
   ~Run() { files_.reset_slot(kSlot); }
 
+  console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
-  storage::FileCommands& commands() { return commands_; }
 
-  bool open(bool with_index) {
-    commands_.name_buffer() = {name_, storage::extension_kind(name_)};
-    if (commands_.open_source_file(kSlot) != 1 || files_.read_header(kSlot, 'S') < 0) return false;
-    storage::FileSlot& slot = files_.slot(kSlot);
-    std::copy(name_.begin(), name_.end(), slot.file_name.begin() + storage::kFileNamePrefix);
-    slot.status = 'O';
-    slot.data_start = storage::header::kSize;
-    if (!with_index) return true;
-    slot.index_status = 'N';
-    if (commands_.open_index_file('O', kSlot) != 1 || files_.read_header(kSlot, 'I') < 0) return false;
-    files_.recount_records(kSlot);
-    return slot.indexed();
-  }
+  bool open() { return files::open_card_file(files_, fs_, kSlot, name_).ok(); }
+  bool index() { return open() && files::build_index(commands_, kSlot, 1).ok() && files_.slot(kSlot).indexed(); }
 
  private:
   console::VirtualPlatform platform_;
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands commands_;
-  std::string name_;
+  files::FileCommands commands_;
+  storage::NameBuffer name_;
 };
 
 int make_card(const std::string& text_path, const std::string& card) {
   {
-    console::VirtualPlatform platform;
-    console::Console con(platform);
-    storage::CardFiles files(con);
+    storage::CardFiles files;
     storage::FileSlot& slot = files.slot(kSlot);
     slot.file_type = storage::file_type::kVlr;
     slot.record_size = 32;
     slot.set_strings_per_record(1);
     slot.set_block_geometry(storage::file_type::kVlr);
     slot.source = console::File::create(card);
-    if (files.write_header('S', kSlot) < 0) return 1;
+    if (!files.write_header('S', kSlot).ok()) return 1;
     slot.source = console::File{};
   }
   std::ifstream in(text_path, std::ios::binary);
@@ -151,15 +138,11 @@ int make_card(const std::string& text_path, const std::string& card) {
   return out ? 0 : 1;
 }
 
-int index_card(const std::string& card) {
-  Run run(card);
-  if (!run.open(false)) return 1;
-  return index::build_index(run.files(), run.commands(), kSlot) == 1 ? 0 : 1;
-}
+int index_card(const std::string& card) { return Run(card).index() ? 0 : 1; }
 
 int search_card(const std::string& card, const std::string& key) {
   Run run(card);
-  if (!run.open(true)) {
+  if (!run.open() || !run.files().slot(kSlot).indexed()) {
     std::fprintf(stderr, "cannot open %s with its index\n", card.c_str());
     return 1;
   }
@@ -170,7 +153,7 @@ int search_card(const std::string& card, const std::string& key) {
   state.keys.parse_search_keys(0);
   editor::LineBuffer lines;
   editor::BlockStore blocks;
-  editor::EditorContext context{run.files().console(), lines, blocks};
+  editor::EditorContext context{run.console(), lines, blocks};
   search::SearchDriver driver(run.files(), state, context);
   driver.search_file(kSlot);
   std::printf("%ld\n", static_cast<long>(driver.counts().found));

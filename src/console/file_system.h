@@ -7,16 +7,60 @@
 // path component is found on disk without regard to case, so CARDS.FYL finds
 // cards.fyl; a component that does not exist keeps the typed spelling, so a
 // new file is created with the name as typed.
+//
+// Directories are made, removed and changed into by typed paths too, and a
+// directory is listed against a pattern (console/file_pattern.h) with the
+// status of every entry.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "console/file_faults.h"
 
 namespace fylo::console {
+
+// What tells one file on disk from another, whatever name it was reached by.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+enum class FileKind { kRegular, kDirectory, kLink, kOther };
+
+struct FileStatus {
+  FileKind kind = FileKind::kOther;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
+  FileId id;
+};
+
+// The status of a Linux path itself (a link is not followed); none when it
+// does not exist.
+std::optional<FileStatus> link_status(const std::string& path);
+// Removes a Linux path that names a regular file, never anything else.
+// Returns 0 or the errno.
+int remove_regular_file(const std::string& path);
+
+// One entry of a directory: its name as on disk and the status of what it
+// names (a link's target; the link itself when the target is missing).
+struct DirectoryEntry {
+  std::string name;
+  FileStatus status;
+};
+
+struct DirectoryListing {
+  int error = 0;          // the errno when the directory could not be read
+  std::string directory;  // its Linux path
+  std::vector<DirectoryEntry> entries;  // in the order of their names
+};
 
 // An open file. Move-only; the destructor closes it. Every operation returns
 // a result to check: a count or offset, or -1 with error() telling why.
@@ -43,8 +87,13 @@ class File {
 
   bool is_open() const { return fd_ >= 0; }
   bool read_only() const { return read_only_; }
+  // The file this handle has open; none when it is closed.
+  std::optional<FileId> id() const;
   // The errno of the last failure (0 when none).
   int error() const { return error_; }
+  // Forgets the last failure, so that error() tells whether the next
+  // operations fail (read_byte gives -1 for the end and a failure alike).
+  void clear_error() { error_ = 0; }
 
   // Reads up to buffer.size() bytes at the current offset; fewer only at the
   // end of the file. Returns the count (0 at the end) or -1.
@@ -73,6 +122,8 @@ class File {
   // Closing the file releases it.
   [[nodiscard]] bool try_lock();
   void close();
+  // The faults a test planned for this file (see file_faults.h).
+  void inject(std::shared_ptr<FileFaults> faults) { faults_ = std::move(faults); }
 
  private:
   explicit File(int fd, bool read_only) : fd_(fd), read_only_(read_only) {}
@@ -81,6 +132,12 @@ class File {
   bool drop_chunk();
   std::int64_t fail();
   bool check_open();
+  // The logical offset, as tell() gives it but without a failure.
+  std::int64_t logical_offset() const;
+  // With a fault planned: false (errno set) when reading count bytes here fails.
+  bool read_allowed(std::size_t count);
+  // With a fault planned: how many of count bytes may be written here.
+  std::size_t writable(std::size_t count);
 
   int fd_ = -1;
   bool read_only_ = false;
@@ -92,6 +149,7 @@ class File {
   std::int64_t chunk_offset_ = 0;
   std::size_t chunk_pos_ = 0;
   std::size_t chunk_end_ = 0;
+  std::shared_ptr<FileFaults> faults_;
 };
 
 // The current directory and the rules for typed names.
@@ -103,17 +161,44 @@ class FileSystem {
   explicit FileSystem(std::string current_directory);
 
   const std::string& current_directory() const { return current_directory_; }
-  // Takes an absolute path; the caller has checked that it is a directory.
-  void set_current_directory(std::string absolute) { current_directory_ = std::move(absolute); }
+  // Where Fylo was started; changing the directory does not move it (the
+  // printer ports live there).
+  const std::string& start_directory() const { return start_directory_; }
+
+  // The directory commands: each returns 0 or the errno (ENOENT for a drive
+  // other than C:). Changing makes typed names resolve in that directory.
+  // Removing the current directory, or one that holds it, is refused.
+  int change_directory(std::string_view typed);
+  int make_directory(std::string_view typed) const;
+  int remove_directory(std::string_view typed) const;
+
+  // The entries of the pattern's directory whose names match its name part
+  // (every name when it is empty). "." and ".." are left out, and so are the
+  // names that begin with "." unless the pattern does.
+  DirectoryListing list(std::string_view typed_pattern) const;
+  // The bytes free to the user on the file system of a typed path; -1 when
+  // it cannot be told.
+  std::int64_t free_bytes(std::string_view typed) const;
 
   // The Linux path for a typed name; empty for a drive other than C:.
   std::string resolve(std::string_view typed) const;
   File open(std::string_view typed) const;
   File create(std::string_view typed) const;
+  // File::open and File::create of a resolved path, through this file system,
+  // so that a test's faults reach the files it opens.
+  File open_path(const std::string& path) const;
+  File create_path(const std::string& path) const;
   bool exists(std::string_view typed) const;
 
+  // Tests: the faults of the files opened from now on.
+  void inject_faults(std::shared_ptr<FaultPlan> plan) { faults_ = std::move(plan); }
+
  private:
+  File with_faults(File file, const std::string& path) const;
+
+  std::string start_directory_;
   std::string current_directory_;
+  std::shared_ptr<FaultPlan> faults_;
 };
 
 }  // namespace fylo::console

@@ -21,15 +21,14 @@ void show_found_record(console::Console& con, const RecordForm& form,
   draw_lines(con, lines, 0, kFoundListFirstRow, ' ');
 }
 
-void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
+void show_found_record(console::Console& con, storage::CardFiles& files, int f, std::span<std::uint8_t> text,
                        std::int32_t number, char display, FoundList& list, LineBuffer& lines) {
   // The list line needs nothing of the file's form.
   if (display == display_form::kTopline) {
-    list.add(files.console(), text, number);
+    list.add(con, text, number);
     return;
   }
-  show_found_record(files.console(), record_form_from_slot(files.slot(f)), text, number, display,
-                    list, lines);
+  show_found_record(con, record_form_from_slot(files.slot(f)), text, number, display, list, lines);
 }
 
 }  // namespace fylo::editor

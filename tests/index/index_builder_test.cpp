@@ -8,9 +8,7 @@
 #include <filesystem>
 #include <random>
 
-#include "console/file_system.h"
 #include "index/signature.h"
-#include "storage/file_commands.h"
 #include "storage/source_header_format.h"
 #include "storage/storage_test_support.h"
 
@@ -26,29 +24,28 @@ void index_record_by_record(storage::CardFiles& files, int s) {
   storage::FileSlot& slot = files.slot(s);
   if (slot.file_type == storage::file_type::kFixed) {
     for (std::int32_t n = 1; n <= files.record_count(s); ++n) {
-      files.read_record(s, n);
-      ASSERT_GE(write_signature(files, s, n), 0);
+      ASSERT_TRUE(files.read_record(s, n).ok());
+      ASSERT_TRUE(write_signature(files, s, n).ok());
     }
     return;
   }
-  ASSERT_GE(files.append_index_block(s), 0);
-  files.end_of_file_flag = 'N';
+  ASSERT_TRUE(files.append_index_block(s).status.ok());
   std::int64_t position = storage::header::kSize;
   for (std::int32_t n = 1;; ++n, position = -1) {
-    const int length = files.read_vlr_sequential(s, position);
-    if (files.end_of_file_flag != 'N') break;
+    const storage::ReadResult read = files.read_vlr_sequential(s, position);
+    ASSERT_TRUE(read.ok());
+    if (read.end_of_file) break;
     std::int32_t number = n;
-    ASSERT_GE(files.read_index_block(s, number, 'A'), 0);
-    slot.set_place(n % slot.records_per_block, static_cast<std::int32_t>(files.sequential_position), length);
-    ASSERT_GE(files.write_index_block(s, n), 0);
-    ASSERT_GE(write_signature(files, s, n), 0);
+    ASSERT_TRUE(files.read_index_block(s, number, 'A').ok());
+    slot.set_place(slot.position_of(n), static_cast<std::int32_t>(read.position),
+                   static_cast<std::int32_t>(read.length));
+    ASSERT_TRUE(files.write_index_block(s, n).ok());
+    ASSERT_TRUE(write_signature(files, s, n).ok());
   }
 }
 
 class IndexBuilderTest : public testing::StorageTest {
  protected:
-  console::FileSystem fs{dir.path()};
-  storage::FileCommands commands{files, fs};
   std::mt19937 random{5};
 
   std::string words() {
@@ -81,9 +78,12 @@ class IndexBuilderTest : public testing::StorageTest {
     }
     testing::write_file(path("F.FYL"), bytes);
     open_card_file(1, "F.FYL");
+    // A new index file, its header written and read, as Files Index makes it.
     storage::FileSlot& slot = files.slot(1);
-    std::copy_n("F.FYL", 5, slot.file_name.begin() + storage::kFileNamePrefix);
     slot.set_strings_per_record(d);
+    slot.index = console::File::create(path("F.MAP"));
+    ASSERT_TRUE(files.write_header('M', 1).ok());
+    ASSERT_TRUE(files.read_header(1, 'I').ok());
   }
 };
 
@@ -98,9 +98,10 @@ TEST_F(IndexBuilderTest, BuildsTheIndexTheRecordByRecordBuildMakes) {
         SCOPED_TRACE(std::string(vlr ? "VLR" : "fixed") + " D=" + std::to_string(d) + " records=" +
                      std::to_string(count));
         make_file(vlr, d, count);
-        ASSERT_EQ(build_index(files, commands, 1), 1);
         storage::FileSlot& slot = files.slot(1);
         ASSERT_TRUE(slot.indexed());
+        ASSERT_EQ(slot.strings_per_record, d);
+        ASSERT_TRUE(index_records(files, 1).ok());
         const Bytes built = testing::read_file(path("F.MAP"));
         const std::int32_t last_block = slot.cached_block;
 
