@@ -3,15 +3,19 @@
 #include "editor/found_list.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "storage/record_text.h"
 
 namespace fylo::editor {
 namespace {
 
+constexpr std::uint8_t kLineEnds[] = {storage::kTextEnd, storage::kSoftLineEnd, storage::kHardLineEnd};
 // Printing acts on these instead of showing them (a line feed ends the
 // first line before it is reached).
-bool acted_on(char c) { return c == 7 || c == 8; }
+constexpr std::uint8_t kActedOn[] = {7, 8};
+
+bool holds(const std::uint8_t* bytes, std::size_t n, std::uint8_t b) { return std::memchr(bytes, b, n) != nullptr; }
 
 }  // namespace
 
@@ -26,19 +30,20 @@ void FoundList::hold(console::Console& con, bool on) {
 }
 
 void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
-  Row row;
+  // Taken straight into its place among the rows held: a search that finds
+  // most records adds one for each.
+  Row& row = held_[static_cast<std::size_t>(held_count_ % kRows)];
   row.number = number;
-  std::size_t n = 0;
-  bool plain = true;
-  for (std::size_t p = storage::text_start(text); n < kToplineLength && p < text.size(); ++p) {
-    const std::uint8_t b = text[p];
-    if (b == storage::kTextEnd || b == storage::kSoftLineEnd || b == storage::kHardLineEnd) break;
-    row.text[n++] = static_cast<char>(b);
-    plain = plain && !acted_on(static_cast<char>(b));
-  }
+  const std::size_t start = std::min(storage::text_start(text), text.size());
+  const std::uint8_t* from = text.data() + start;
+  const std::size_t most = std::min(kToplineLength, text.size() - start);
+  std::size_t n = most;
+  for (const std::uint8_t end : kLineEnds)
+    if (const void* at = std::memchr(from, end, n)) n = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - from);
+  std::memcpy(row.text.data(), from, n);
+  const bool plain = !holds(from, n, kActedOn[0]) && !holds(from, n, kActedOn[1]);
   row.length = static_cast<std::uint8_t>(n);
   if (held_count_ == 0) first_held_ = std::chrono::steady_clock::now();
-  held_[static_cast<std::size_t>(held_count_ % kRows)] = row;
   ++held_count_;
   if (!holding_ || !plain) draw(con);
 }

@@ -66,7 +66,11 @@ Pattern::Pattern(std::span<const std::uint8_t> sub_key) {
                                  sub_key.begin() + static_cast<std::ptrdiff_t>(n),
                                  [](std::uint8_t c) { return c == kAnyOne; });
     }
-    if (item.any || item.repeat != Repeat::kOnce) literal_only_ = false;
+    const bool plain = item.plain_once();
+    if (!plain) literal_only_ = false;
+    if (plain && (count_ == 0 || !items_[count_ - 1].plain_once()))
+      pieces_[piece_count_++] = {static_cast<std::uint8_t>(count_), 0};
+    if (plain) ++pieces_[piece_count_ - 1].length;
     literal_[count_] = item.ch;
     items_[count_++] = item;
   }
@@ -143,15 +147,18 @@ int Pattern::find_in(std::span<const std::uint8_t> text) const {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
   }
   // A match can start only where the pattern's leading plain characters
-  // stand, so a text without them needs no further look.
+  // stand, and needs every plain piece after them in order: a text without
+  // them needs no further look.
+  const std::string_view haystack(reinterpret_cast<const char*>(text.data()), text.size());
   std::size_t first = 0;
-  std::size_t lead = 0;
-  while (lead < count_ && !items_[lead].any && items_[lead].repeat == Repeat::kOnce) ++lead;
-  if (lead > 0) {
-    const std::string_view haystack(reinterpret_cast<const char*>(text.data()), text.size());
-    const std::size_t at = haystack.find(std::string_view(reinterpret_cast<const char*>(literal_.data()), lead));
+  std::size_t after = 0;
+  for (std::size_t k = 0; k < piece_count_; ++k) {
+    const Piece piece = pieces_[k];
+    const std::size_t at = haystack.find(
+        std::string_view(reinterpret_cast<const char*>(literal_.data()) + piece.first, piece.length), after);
     if (at == std::string_view::npos) return -1;
-    first = at;
+    if (k == 0 && piece.first == 0) first = at;
+    after = at + piece.length;
   }
   Row value;
   solve(text, first, value);
