@@ -9,7 +9,9 @@
 # 1000000. ROUNDS (default 5) rounds run every program once per key in
 # turn, and each figure is the median of its rounds. Output goes through a
 # pipe, as a person reading the count would see it. The data lives in a
-# temporary directory that is removed at the end (BENCH_DIR keeps it).
+# temporary directory that is removed at the end; BENCH_DIR keeps it, and a
+# later run with the same BENCH_DIR takes the text, card file and FTS5
+# table from there (to time another build of Fylo on the same data).
 set -euo pipefail
 
 tool_dir=${1:-build-bench}
@@ -80,8 +82,8 @@ for records in "${sizes[@]}"; do
   card=$work/C$records.FYL
   map=$work/C$records.MAP
   db=$work/F$records.db
-  "$tool" text "$fortunes" "$records" "$text"
-  "$tool" card "$text" "$card"
+  [ -s "$text" ] || "$tool" text "$fortunes" "$records" "$text"
+  [ -s "$card" ] || "$tool" card "$text" "$card"
 
   # Index building: Fylo's Files Index against FTS5 table creation (made
   # once: it takes minutes at a million records).
@@ -89,12 +91,15 @@ for records in "${sizes[@]}"; do
   for ((r = 1; r <= 3; ++r)); do
     s=$(now); "$tool" index "$card"; echo $(( $(now) - s )) >>"$work/fylo_index"
   done
-  rm -f "$db"
-  s=$(now)
-  sqlite3 "$db" "PRAGMA journal_mode=OFF;" "PRAGMA synchronous=OFF;" \
-    "CREATE VIRTUAL TABLE t USING fts5(body, tokenize='trigram');" \
-    ".mode ascii" ".separator $unit \\n" ".import '$text' t" >/dev/null
-  echo $(( $(now) - s )) >"$work/fts_index"
+  if [ ! -s "$db" ] || [ ! -s "$work/fts_index.$records" ]; then
+    rm -f "$db"
+    s=$(now)
+    sqlite3 "$db" "PRAGMA journal_mode=OFF;" "PRAGMA synchronous=OFF;" \
+      "CREATE VIRTUAL TABLE t USING fts5(body, tokenize='trigram');" \
+      ".mode ascii" ".separator $unit \\n" ".import '$text' t" >/dev/null
+    echo $(( $(now) - s )) >"$work/fts_index.$records"
+  fi
+  cp "$work/fts_index.$records" "$work/fts_index"
   fylo_build=$(median <"$work/fylo_index")
   fts_build=$(median <"$work/fts_index")
 
@@ -136,5 +141,5 @@ for records in "${sizes[@]}"; do
        "index $(( $(stat -c %s "$map") / 1000 )) kB, FTS5 database $(( $(stat -c %s "$db") / 1000 )) kB" \
        "(its text included), card file $(( $(stat -c %s "$card") / 1000 )) kB."
   echo "Peak memory of a search finding most records: $peak kB."
-  rm -f "$text" "$card" "$map" "$db"
+  [ -n "${BENCH_DIR:-}" ] || rm -f "$text" "$card" "$map" "$db"
 done

@@ -310,6 +310,16 @@ std::int64_t File::size() {
   return st.st_size;
 }
 
+std::optional<File::Ownership> File::ownership() {
+  if (!check_open()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return Ownership{static_cast<std::uint32_t>(st.st_uid), static_cast<std::uint32_t>(st.st_mode & 07777)};
+}
+
 int File::sync() {
   if (!check_open()) return -1;
   if (faults_ && faults_->fail_sync) {

@@ -108,6 +108,12 @@ class File {
   [[nodiscard]] std::int64_t tell();
   // The size in bytes, or -1.
   [[nodiscard]] std::int64_t size();
+  // Who owns the file, and its permission bits (st_mode & 07777).
+  struct Ownership {
+    std::uint32_t owner = 0;
+    std::uint32_t mode = 0;
+  };
+  [[nodiscard]] std::optional<Ownership> ownership();
   // The next byte at the current offset (0-255), or -1 at the end or on a
   // failure. Reads the disk a chunk at a time; mixing it with the other
   // operations is safe.

@@ -56,9 +56,12 @@ Status build_into(FileCommands& commands, int s, const std::string& path) {
   clear_to_end_of_line(con, kMessageRow, 0);
   con.set_cursor(kMessageRow, 0);
   con.print("Indexing Record:");
+  // The counter reaches the screen a few times a second, and SIGTERM
+  // stops the work at the next record: the new index is then dropped.
   Status indexed = index::index_records(files, s, [&con](std::int32_t n) {
     con.set_cursor(kMessageRow, kCounterColumn);
     con.print_f("%ld", static_cast<long>(n));
+    return con.keep_going();
   });
   clear_message_area(con);
   if (indexed.ok() && slot.index.sync() != 0)

@@ -63,6 +63,16 @@ class BlockRun {
   std::int32_t current_ = 0;  // the block in the block buffer
 };
 
+bool go_on(const Progress& progress, std::int32_t n) { return !progress || progress(n); }
+const Status kStopped(storage::Failure::kStopped, {});
+
+// Stopped by the progress: the records before stay indexed, as they were
+// written.
+Status stopped(BlockRun& blocks) {
+  if (Status written = blocks.finish(); !written.ok()) return written;
+  return kStopped;
+}
+
 void add_signature(storage::CardFiles& files, int s, std::int32_t n) {
   storage::FileSlot& slot = files.slot(s);
   // The record's columns of a new block are clear already.
@@ -75,7 +85,7 @@ Status index_fixed_records(storage::CardFiles& files, int s, const Progress& pro
   const std::int32_t count = files.record_count(s);
   for (std::int32_t n = 1; n <= count; ++n) {
     if (ReadResult read = files.read_record(s, n); !read.ok()) return std::move(read.status);
-    if (progress) progress(n);
+    if (!go_on(progress, n)) return stopped(blocks);
     if (Status reached = blocks.reach(n); !reached.ok()) return reached;
     add_signature(files, s, n);
   }
@@ -93,7 +103,7 @@ Status index_vlr_records(storage::CardFiles& files, int s, const Progress& progr
     ReadResult read = files.read_vlr_sequential(s, position);
     if (!read.ok()) return std::move(read.status);
     if (read.end_of_file) break;
-    if (progress) progress(n);
+    if (!go_on(progress, n)) return stopped(blocks);
     if (Status reached = blocks.reach(n); !reached.ok()) return reached;
     slot.set_place(slot.position_of(n), static_cast<std::int32_t>(read.position),
                    static_cast<std::int32_t>(read.length));

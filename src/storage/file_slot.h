@@ -63,6 +63,9 @@ inline constexpr std::size_t kFileNameKept = 24;
 struct ForeignReadState {
   std::int64_t valid_at = -1;  // the file offset where line_feed holds
   LineFeedState line_feed;
+  // Where reading records stops as at the file's end (-1: at its end): a
+  // search that appends to the file it reads sees the file as it began.
+  std::int64_t read_end = -1;
 };
 
 struct FileSlot {
