@@ -24,11 +24,6 @@ void FoundList::restart() {
   held_count_ = 0;
 }
 
-void FoundList::hold(console::Console& con, bool on) {
-  if (!on) draw(con);
-  holding_ = on;
-}
-
 void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
   // Taken straight into its place among the rows held: a search that finds
   // most records adds one for each.
@@ -48,9 +43,9 @@ void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, s
   if (!holding_ || !plain) draw(con);
 }
 
-void FoundList::draw_if_due(console::Console& con) {
-  if (held_count_ == 0 || ++polls_ % kPollsPerClockRead != 0) return;
-  if (std::chrono::steady_clock::now() - first_held_ >= kLongestWait) draw(con);
+bool FoundList::due() {
+  if (held_count_ == 0 || ++polls_ % kPollsPerClockRead != 0) return false;
+  return std::chrono::steady_clock::now() - first_held_ >= kLongestWait;
 }
 
 void FoundList::print_row(console::Console& con, const Row& row, int screen_row) const {

@@ -30,16 +30,16 @@ class FoundList {
   // the screen they were meant for has been cleared).
   void restart();
   // While held, added rows wait for draw(); otherwise each is drawn at once.
-  // Letting go draws what waits.
-  void hold(console::Console& con, bool on);
+  void hold(bool on) { holding_ = on; }
+  bool holding() const { return holding_; }
   // The record's first line of text, after its number.
   void add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number);
   void draw(console::Console& con);
   // The screen row of the last row drawn.
   int row() const { return row_; }
-  // Draws the rows held once they have waited long enough for a person to
-  // notice; cheap enough to call for every record a search looks at.
-  void draw_if_due(console::Console& con);
+  // Whether rows held have waited long enough for a person to notice;
+  // cheap enough to ask for every record a search looks at.
+  bool due();
 
  private:
   static constexpr int kRows = console::kWorkAreaLastRow - kFoundListFirstRow + 1;

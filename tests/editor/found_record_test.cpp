@@ -82,7 +82,7 @@ TEST(FoundListHeld, DrawsWhatDrawingEachRowDraws) {
       console::write_text(*con, 10, 0, con->colors.attr_reverse, 79, "an old row");
     }
     FoundList one_list, held_list;
-    held_list.hold(held, true);
+    held_list.hold(true);
     const int runs = 1 + static_cast<int>(random() % 6);
     for (int run = 0; run < runs; ++run) {
       const int rows = static_cast<int>(random() % (trial % 3 == 0 ? 70 : 25));
