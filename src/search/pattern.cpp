@@ -93,13 +93,29 @@ void Pattern::solve(std::span<const std::uint8_t> text, std::size_t first,
   }
   for (std::size_t k = count_; k-- > 0;) {
     const Item item = items_[k];
-    std::int16_t* const v = k == 0 ? value.data() : current;
-    if (item.repeat == Repeat::kOnce) {
-      v[n] = item.any && item.may_end ? std::int16_t{0} : kNoMatch;
+    if (item.plain_once()) {
+      // A run of single literals is one pass: the text holds all of them
+      // from t on, and the rest matches after them.
+      std::size_t start = k;
+      while (start > 0 && items_[start - 1].plain_once()) --start;
+      const std::size_t length = k - start + 1;
+      const std::uint8_t* const piece = literal_.data() + start;
+      std::int16_t* const v = start == 0 ? value.data() : current;
+      v[n] = kNoMatch;
       for (std::size_t t = first; t < n; ++t) {
-        const bool fits = item.any || chars[t] == item.ch;
-        v[t] = fits && rest[t + 1] >= 0 ? static_cast<std::int16_t>(rest[t + 1] + 1) : kNoMatch;
+        const bool fits = chars[t] == piece[0] && t + length <= n && rest[t + length] >= 0 &&
+                          std::memcmp(chars + t, piece, length) == 0;
+        v[t] = fits ? static_cast<std::int16_t>(rest[t + length] + static_cast<std::int16_t>(length)) : kNoMatch;
       }
+      k = start;
+      std::swap(rest, current);
+      continue;
+    }
+    std::int16_t* const v = k == 0 ? value.data() : current;
+    if (item.repeat == Repeat::kOnce) {  // a lone "?": any one character
+      v[n] = item.may_end ? std::int16_t{0} : kNoMatch;
+      for (std::size_t t = first; t < n; ++t)
+        v[t] = rest[t + 1] >= 0 ? static_cast<std::int16_t>(rest[t + 1] + 1) : kNoMatch;
     } else {
       // Going down from the end, `best` is the furthest position of the
       // run that covers t (from t up to where the run ends) at which the
