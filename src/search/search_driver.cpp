@@ -57,14 +57,6 @@ bool read_in_file_order(const storage::FileSlot& s) {
   return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
 }
 
-// What a read in file order gives at the very end of a file: nothing but
-// line ends, which is no record.
-bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
-  for (std::size_t p = storage::text_start(text); p < text.size() && text[p] != storage::kTextEnd; ++p)
-    if (text[p] != storage::kHardLineEnd) return false;
-  return true;
-}
-
 int next_open_file(storage::CardFiles& files, int after) {
   for (int k = after + 1; k <= storage::kLastUserFile; ++k)
     if (files.slot(k).is_open()) return k;
@@ -249,7 +241,7 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+  return read.end_of_file && storage::nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
 }
 
 void SearchDriver::format_reference(int f) {
@@ -298,8 +290,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
-  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_,
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_,
                             editor_.lines);
 }
 
@@ -362,7 +353,11 @@ void SearchDriver::mark(int column, char letter) {
 int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
-  // Printing a found record ("P") arrives with the printing of records.
+  if (state_.options.sends_to_printer()) {
+    const int printed = print_found_record(f, false);
+    // Esc while the records found go to the printer ends the search.
+    if (printed == key::kEsc && state_.options.mode == search_mode::kAutomatic) return key::kEsc;
+  }
   if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
@@ -397,7 +392,8 @@ int SearchDriver::results_menu(int f) {
           if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
-      case 'P':  // printing the current record arrives with the printing of records
+      case 'P':
+        print_found_record(f, true);
         break;
       default:  // Quit or Esc
         result = key::kEsc;
@@ -407,6 +403,14 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+// "P" on row 0 once the record went to the printer.
+int SearchDriver::print_found_record(int f, bool asked) {
+  if (editor_.hooks == nullptr || !editor_.hooks->print_found_record) return -1;
+  const int printed = editor_.hooks->print_found_record(f, shown_number(), asked);
+  if (printed == 0) mark(kPrintedColumn, 'P');
+  return printed;
 }
 
 void SearchDriver::show_store_failures(const files::StoreResult& stored) {
