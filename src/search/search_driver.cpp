@@ -21,6 +21,7 @@
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
 #include "files/show_failure.h"
+#include "storage/storage_messages.h"
 
 namespace fylo::search {
 namespace {
@@ -125,11 +126,15 @@ int SearchDriver::search_file(int f) {
   probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // Found records that only go to the screen's list, with no menu between
+  // them, need drawing only as fast as the screen is looked at.
+  list_.hold(state_.options.mode == search_mode::kAutomatic && state_.options.display == display::kTopline &&
+             !state_.options.sends_to_file() && !state_.options.sends_to_printer());
   // The records and index blocks are taken in file order: read ahead, and
   // stop on every way out.
   struct ReadAhead {
@@ -143,6 +148,8 @@ int SearchDriver::search_file(int f) {
     visit_one_by_one(f);
   else
     visit_screened(f);
+  show_held();
+  list_.hold(false);
   last_key_ = end_output(last_key_);
   return last_key_;
 }
@@ -194,6 +201,7 @@ void SearchDriver::visit_screened(int f) {
       last_key_ = key::kEsc;
       break;
     }
+    if (list_.due()) show_held();
     // A block that cannot be read screens nothing out: the text decides.
     std::int32_t number = b;
     const storage::ReadResult block = files_.read_index_block(f, number, 'M');
@@ -218,7 +226,9 @@ void SearchDriver::visit_screened(int f) {
 
 SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   const auto failed = [&](const storage::Status& status) {
-    if (status.kind() == storage::Failure::kNoRecord) return Read::kNone;
+    // A damaged place holds no record of its own: passed by, as no record is.
+    if (status.kind() == storage::Failure::kNoRecord || status.message() == storage::message::kPlaceDamaged)
+      return Read::kNone;
     files::show_failure(con_, status);
     return Read::kFailed;
   };
@@ -257,6 +267,7 @@ bool SearchDriver::read_to_show(int f, std::int32_t r) {
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
+  if (list_.due()) show_held();
   if (con_.key_pressed()) {
     const int k = con_.get_key();
     if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
@@ -283,8 +294,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
-  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_,
                             editor_.lines);
 }
 
@@ -310,6 +320,27 @@ void SearchDriver::show_record_label(int column) {
 void SearchDriver::show_record_number() {
   const long value = in_file_order_ ? static_cast<long>(record_position_) : static_cast<long>(current());
   const int width = in_file_order_ ? 6 : 5;
+  if (list_.holding()) {
+    held_number_ = {value, width};
+    return;
+  }
+  draw_record_number(value, width);
+}
+
+// Drawn late, the header's number and the list's rows leave the cells that
+// drawing them for each record would have left; the cursor stays where the
+// record's results put it since.
+void SearchDriver::show_held() {
+  int row = 0;
+  int column = 0;
+  con_.get_cursor(row, column);
+  if (held_number_) draw_record_number(held_number_->first, held_number_->second);
+  held_number_.reset();
+  list_.draw(con_);
+  con_.set_cursor(row, column);
+}
+
+void SearchDriver::draw_record_number(long value, int width) {
   const RecordNumberPlace place = record_number_place(value, width);
   show_record_label(place.label_column);
   con_.set_cursor(0, place.number_column);
@@ -326,7 +357,11 @@ void SearchDriver::mark(int column, char letter) {
 int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
-  // Printing a found record ("P") arrives with the printing of records.
+  if (state_.options.sends_to_printer()) {
+    const int printed = print_found_record(f, false);
+    // Esc while the records found go to the printer ends the search.
+    if (printed == key::kEsc && state_.options.mode == search_mode::kAutomatic) return key::kEsc;
+  }
   if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
@@ -361,7 +396,8 @@ int SearchDriver::results_menu(int f) {
           if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
-      case 'P':  // printing the current record arrives with the printing of records
+      case 'P':
+        print_found_record(f, true);
         break;
       default:  // Quit or Esc
         result = key::kEsc;
@@ -371,6 +407,14 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+// "P" on row 0 once the record went to the printer.
+int SearchDriver::print_found_record(int f, bool asked) {
+  if (editor_.hooks == nullptr || !editor_.hooks->print_found_record) return -1;
+  const int printed = editor_.hooks->print_found_record(f, shown_number(), asked);
+  if (printed == 0) mark(kPrintedColumn, 'P');
+  return printed;
 }
 
 void SearchDriver::show_store_failures(const files::StoreResult& stored) {
@@ -412,6 +456,7 @@ int SearchDriver::end_output(int last_key) {
 
 int SearchDriver::stop_output(std::initializer_list<const storage::Status*> steps) {
   output_stopped_ = true;
+  if (list_.holding()) show_held();  // the question comes over the records found so far
   const storage::Status* last = nullptr;
   for (const storage::Status* step : steps) {
     if (step->ok()) continue;
@@ -441,7 +486,7 @@ void SearchDriver::edit_command(int f) {
     (void)editor::save_record(con_, files_, f, current());
   }
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   show_record(f);
   show_search_header(f);
   show_record_number();
@@ -463,7 +508,7 @@ void SearchDriver::key_command(int f) {
 }
 
 void SearchDriver::goto_command(int f) {
-  if (editor::goto_record(editor_, files_, f, state_.options.display, list_row_) >= 0 && in_file_order_) {
+  if (editor::goto_record(editor_, files_, f, state_.options.display, list_) >= 0 && in_file_order_) {
     // The search goes on after the record gone to.
     const std::int64_t after = files_.slot(f).source.tell();
     if (after >= 0) next_position_ = after;

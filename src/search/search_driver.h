@@ -5,8 +5,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
+#include <utility>
 #include <string>
 
+#include "editor/found_list.h"
 #include "editor/record_editor.h"
 #include "files/card_file.h"
 #include "search/block_screen.h"
@@ -48,6 +51,9 @@ class SearchDriver {
 
  private:
   std::int32_t& current() { return editor_.current_record; }
+  // The record's number as shown: its place in the file for a file read in
+  // file order, which has no record numbers.
+  std::int32_t shown_number() { return in_file_order_ ? static_cast<std::int32_t>(record_position_) : current(); }
   void visit_in_file_order(int f);
   void visit_one_by_one(int f);
   void visit_screened(int f);
@@ -63,6 +69,9 @@ class SearchDriver {
   // formatted, when the Reference Manager is installed.
   void format_reference(int f);
   void show_record(int f);
+  void draw_record_number(long value, int width);
+  // Draws what an automatic search holds back: the number and the list rows.
+  void show_held();
   void show_counts();
   void show_store_failures(const files::StoreResult& stored);
   // The Output option's writing of a found record: "S", or Esc to stop.
@@ -79,6 +88,8 @@ class SearchDriver {
   // The file's title up to `column`, and "Record: " from there.
   void show_record_label(int column);
   void edit_command(int f);
+  // Esc, 0 when printed, or a negative number.
+  int print_found_record(int f, bool asked);
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);
@@ -105,7 +116,10 @@ class SearchDriver {
   std::string title_;              // "Searching: " and the file's name
   bool output_stopped_ = false;    // a record found in this pass was not written
   bool output_uncommitted_ = false;  // records written to the output file wait for a commit
-  int list_row_ = 0;
+  editor::FoundList list_;
+  // While the list is held: the record number the header is to show, and
+  // its width.
+  std::optional<std::pair<long, int>> held_number_;
 };
 
 }  // namespace fylo::search
