@@ -79,6 +79,9 @@ void make_card_file(const BenchDir& dir, const std::string& name, const std::vec
     bytes += padded;
   }
   dir.write(name + ".FYL", bytes, true);
+  // An index of its header alone is too short for the records added here
+  // (Open would name it damaged): the file opens without one until indexed.
+  if (!records.empty()) std::filesystem::remove(dir.file(name + ".MAP"));
   dir.run(" FO" + name + "\r" + Esc + "I" "1" + Esc);
 }
 
