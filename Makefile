@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench examples clean
+.PHONY: all build run test bench examples install clean
 
 all: build
 
@@ -31,6 +31,12 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF -DFYLO_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
+
+# Installs fylo, fylotool and their manual pages under PREFIX; DESTDIR, when
+# set, is put in front of every path (for packaging).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-test build-bench
