@@ -12,12 +12,10 @@ std::string count_text(std::size_t n, std::string_view what) {
   return std::to_string(n) + " " + std::string(what) + (n == 1 ? "" : "s");
 }
 
-// RFC 4180, reading CR LF and bare LF alike. Quoted values may run over lines.
-class CsvReader : public TableReader {
+// A table whose first row names the columns and whose every row has a value
+// for each.
+class HeaderedReader : public TableReader {
  public:
-  explicit CsvReader(std::string_view input) : input_(input) {
-    if (input_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
-  }
   bool next(Row& row) override {
     if (!header_read_) {
       header_read_ = true;
@@ -31,6 +29,19 @@ class CsvReader : public TableReader {
                                 count_text(names_.size(), "name"));
     return true;
   }
+ protected:
+  virtual bool read_row(Row& row) = 0;
+
+ private:
+  bool header_read_ = false;
+};
+
+// RFC 4180, reading CR LF and bare LF alike. Quoted values may run over lines.
+class CsvReader : public HeaderedReader {
+ public:
+  explicit CsvReader(std::string_view input) : input_(input) {
+    if (input_.substr(0, 3) == "\xEF\xBB\xBF") at_ = 3;
+  }
 
  private:
   bool at_line_end() const { return at_ >= input_.size() || input_[at_] == '\n' || input_.substr(at_, 2) == "\r\n"; }
@@ -39,7 +50,7 @@ class CsvReader : public TableReader {
     if (at_ < input_.size() && input_[at_] == '\n') ++at_;
     ++line_;
   }
-  bool read_row(Row& row) {
+  bool read_row(Row& row) override {
     // Blank lines hold no row.
     while (at_ < input_.size() && at_line_end()) skip_line_end();
     if (at_ >= input_.size()) return false;
@@ -89,28 +100,14 @@ class CsvReader : public TableReader {
   std::string_view input_;
   std::size_t at_ = 0;
   std::size_t line_ = 1;
-  bool header_read_ = false;
 };
 
-class TsvReader : public TableReader {
+class TsvReader : public HeaderedReader {
  public:
   explicit TsvReader(std::string_view input) : lines_(input) {}
-  bool next(Row& row) override {
-    if (!header_read_) {
-      header_read_ = true;
-      Row header;
-      if (!read_row(header)) return failed() ? false : fail(1, "no header row");
-      names_ = std::move(header.values);
-    }
-    if (!read_row(row)) return false;
-    if (row.values.size() != names_.size())
-      return fail(row.line, count_text(row.values.size(), "value") + " where the header has " +
-                                count_text(names_.size(), "name"));
-    return true;
-  }
 
  private:
-  bool read_row(Row& row) {
+  bool read_row(Row& row) override {
     std::string_view line;
     do {
       if (lines_.done()) return false;
@@ -132,7 +129,6 @@ class TsvReader : public TableReader {
     return true;
   }
   LineScanner lines_;
-  bool header_read_ = false;
 };
 
 bool is_blank_line(std::string_view line) {
