@@ -57,7 +57,7 @@ class EditorBench {
  private:
   console::VirtualPlatform platform_;
   console::Console con_{platform_};
-  storage::CardFiles files_{con_};
+  storage::CardFiles files_;
   editor::EditorRun run_{con_};
 };
 

@@ -46,7 +46,7 @@ void read_whole_file(benchmark::State& state, int type, const char* line_end) {
   const std::string path = make_file(line_end);
   fylo::console::VirtualPlatform platform;
   fylo::console::Console con(platform);
-  storage::CardFiles files(con);
+  storage::CardFiles files;
   storage::FileSlot& s = files.slot(1);
   s.source = fylo::console::File::open(path);
   s.status = 'O';
@@ -56,9 +56,9 @@ void read_whole_file(benchmark::State& state, int type, const char* line_end) {
   const std::int64_t size = s.source.size();
   std::int64_t records = 0;
   for (auto _ : state) {
-    files.read_record(1, 0);
-    while (files.end_of_file_flag == 'N') {
-      files.read_record(1, -1);
+    bool end = files.read_record(1, 0).end_of_file;
+    while (!end) {
+      end = files.read_record(1, -1).end_of_file;
       ++records;
     }
     benchmark::DoNotOptimize(files.record_buffer().data());

@@ -10,9 +10,10 @@
 
 #include "console/console.h"
 #include "console/virtual_platform.h"
-#include "index/index_builder.h"
+#include "files/card_file.h"
+#include "files/index_command.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 #include "storage/header_codec.h"
 
 namespace {
@@ -41,15 +42,15 @@ void BM_IndexBuild(benchmark::State& state) {
   console::VirtualPlatform platform;
   console::Console con(platform);
   console::FileSystem fs(dir);
-  storage::CardFiles files(con);
-  storage::FileCommands commands(files, fs);
+  storage::CardFiles files;
+  files::FileCommands commands(con, files, fs);
 
   // The source file: a header written by the storage code, then the records.
   storage::FileSlot& slot = files.slot(1);
   slot.record_size = kRecordSize;
   slot.set_block_geometry(storage::file_type::kFixed);
   slot.source = console::File::create(dir + "/BIG.FYL");
-  if (files.write_header('S', 1) < 0) {
+  if (!files.write_header('S', 1).ok()) {
     state.SkipWithError("header not written");
     return;
   }
@@ -59,8 +60,8 @@ void BM_IndexBuild(benchmark::State& state) {
     std::mt19937 rng(7);
     for (int n = 0; n < kRecords; ++n) out << random_text(rng) << '\0';
   }
-  commands.name_buffer() = {"BIG.FYL", storage::ExtensionKind::kOther};
-  if (commands.open_source_file(1) != 1 || files.read_header(1, 'S') < 0) {
+  const storage::NameBuffer name{"BIG.FYL", storage::ExtensionKind::kOther};
+  if (!files::open_source_file(files, fs, 1, name).ok() || !files.read_header(1, 'S').ok()) {
     state.SkipWithError("source not opened");
     return;
   }
@@ -69,8 +70,7 @@ void BM_IndexBuild(benchmark::State& state) {
   slot.record_count = files.record_count(1);
 
   for (auto _ : state) {
-    slot.set_strings_per_record(1);
-    if (index::build_index(files, commands, 1) != 1) state.SkipWithError("index not built");
+    if (!files::build_index(commands, 1, 1).ok()) state.SkipWithError("index not built");
   }
   state.counters["records/s"] =
       benchmark::Counter(static_cast<double>(kRecords) * state.iterations(), benchmark::Counter::kIsRate);

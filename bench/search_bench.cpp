@@ -28,11 +28,12 @@
 #include "editor/block_store.h"
 #include "editor/line_buffer.h"
 #include "editor/record_editor.h"
-#include "index/index_builder.h"
+#include "files/card_file.h"
+#include "files/index_command.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 
 namespace {
 
@@ -71,7 +72,7 @@ std::string record_text(std::mt19937& rng, const std::vector<std::string>& vocab
 // The card files and the text file, made once for all the benchmarks.
 class Data {
  public:
-  Data() : con_(platform_), files_(con_), commands_(files_, fs_) {}
+  Data() : con_(platform_), commands_(con_, files_, fs_) {}
   ~Data() {
     for (int f = 1; f <= 2; ++f) files_.reset_slot(f);
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
@@ -118,6 +119,7 @@ class Data {
   }
 
   storage::CardFiles& files() { return files_; }
+  console::Console& console() { return con_; }
   std::string text_path() const { return dir_ + "/TEXT.TXT"; }
 
  private:
@@ -128,22 +130,22 @@ class Data {
     slot.set_strings_per_record(1);
     slot.set_block_geometry(type);
     slot.source = console::File::create(dir_ + "/" + name);
-    const bool ok = files_.write_header('S', f) >= 0;
+    const bool ok = files_.write_header('S', f).ok();
     slot.source = console::File{};
     return ok;
   }
 
   bool open_and_index(int f, const std::string& name) {
-    commands_.name_buffer() = {name, storage::ExtensionKind::kOther};
-    if (commands_.open_source_file(f) != 1 || files_.read_header(f, 'S') < 0) return false;
+    const storage::NameBuffer typed{name, storage::ExtensionKind::kOther};
+    if (!files::open_source_file(files_, fs_, f, typed).ok() || !files_.read_header(f, 'S').ok()) return false;
     storage::FileSlot& slot = files_.slot(f);
     // The index file takes its name from the slot's.
     std::copy(name.begin(), name.end(), slot.file_name.begin() + storage::kFileNamePrefix);
     slot.status = 'O';
     slot.data_start = 256;
     slot.set_strings_per_record(1);
-    if (index::build_index(files_, commands_, f) != 1 || !slot.indexed()) return false;
-    files_.recount_records(f);
+    if (!files::build_index(commands_, f, 1).ok() || !slot.indexed()) return false;
+    if (!files_.recount_records(f).ok()) return false;
     return files_.record_count(f) == kRecords;
   }
 
@@ -152,7 +154,7 @@ class Data {
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands commands_;
+  files::FileCommands commands_;
 };
 
 Data* data() {
@@ -193,7 +195,7 @@ void search_pass(benchmark::State& state, int f, const char* key, const char* gr
   search_state.keys.parse_search_keys(0);
   editor::LineBuffer lines;
   editor::BlockStore blocks;
-  editor::EditorContext context{files.console(), lines, blocks};
+  editor::EditorContext context{d->console(), lines, blocks};
   search::SearchDriver driver(files, search_state, context);
 
   double seconds = 0;

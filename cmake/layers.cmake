@@ -29,20 +29,9 @@ set(FYLO_LAYERS
 # extension) that belong to it; it stays in its folder's library.
 set(FYLO_PART_console_ui console  console messages prompts input_field menu_bar)
 
-# Includes that break the table today, each on its way out: the storage core
-# still draws its own dialogs. The check fails once an entry is not needed,
-# so the list only shrinks.
+# Includes that break the table, each on its way out (none today). The check
+# fails once an entry is not needed, so the list only shrinks.
 set(FYLO_LAYER_EXCEPTIONS
-  "src/storage/card_files.h      : console_ui"
-  "src/storage/build_file.cpp    : console_ui"
-  "src/storage/card_files.cpp    : console_ui"
-  "src/storage/file_selection.cpp: console_ui"
-  "src/storage/file_status.cpp   : console_ui"
-  "src/storage/header_io.cpp     : console_ui"
-  "src/storage/open_file_list.cpp: console_ui"
-  "src/storage/open_files.cpp    : console_ui"
-  "src/index/index_builder.cpp   : console_ui"
-  "tests/storage/storage_test_support.h : console_ui"
 )
 
 # Reads the table: FYLO_LAYER_NAMES, and FYLO_USES_<layer> for each layer.

@@ -10,13 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
 #include "console/file_system.h"
-#include "console/virtual_platform.h"
-#include "index/signature.h"
+#include "files/card_file.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
 #include "storage/record_text.h"
+#include "storage/source_header_format.h"
 
 namespace {
 
@@ -58,61 +56,59 @@ std::string join(const std::vector<std::string>& parts, const std::string& betwe
   return all;
 }
 
+// A storage failure as the user of a command line reads it: the system's
+// text, the file and the reason.
+std::string describe(const storage::Status& status) {
+  std::string text(status.message());
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\n')) text.pop_back();
+  if (!status.file().empty()) text += " (" + status.file() + ")";
+  if (!status.reason().empty()) text += ": " + status.reason();
+  return text;
+}
+
 class ExampleWriter {
  public:
-  explicit ExampleWriter(const std::string& target)
-      : con_(platform_), fs_(target), files_(con_), commands_(files_, fs_) {}
+  explicit ExampleWriter(const std::string& target) : fs_(target) {
+    if (!std::filesystem::is_directory(target)) throw std::runtime_error("no such directory: " + target);
+  }
 
   void write(const SampleFile& sample, const std::vector<std::string>& records) {
     files_.reset_slot(kSlot);
     storage::FileSlot& slot = files_.slot(kSlot);
-    commands_.name_buffer() = {sample.name, storage::extension_kind(sample.name)};
+    const storage::NameBuffer name{sample.name, storage::extension_kind(sample.name)};
     slot.file_type = sample.type;
     slot.record_size = sample.record_size;
     slot.number_of_fields = static_cast<int>(sample.field_names.size());
-    slot.left_margin = sample.field_names.empty() ? 0 : 9;
+    slot.left_margin = sample.field_names.empty() ? 0 : storage::header::kFieldsLeftMargin;
     slot.right_margin = 77;
     for (std::size_t k = 0; k < sample.field_names.size(); ++k)
       sample.field_names[k].copy(slot.fields.names[k + 1].data(), storage::kFieldNameLength);
     slot.set_strings_per_record(sample.strings_per_record);
-    slot.set_block_geometry(sample.type);
     // The samples are made anew each time; the build dialog's check for an
     // existing file is not for them.
     std::filesystem::remove(fs_.resolve(sample.name));
-    if (commands_.create_source_file(kSlot) < 0) fail(sample.name, "cannot be created");
-    if (sample.indexed) {
-      if (commands_.open_index_file('B', kSlot) < 0 || files_.write_header('B', kSlot) < 0 ||
-          files_.read_header(kSlot, 'I') < 0)
-        fail(sample.name, "has no index");
-    } else if (files_.write_header('S', kSlot) < 0) {
-      fail(sample.name, "header not written");
-    }
-    slot.status = 'O';
-    slot.data_start = 256;
+    check(sample.name, files::create_card_file(files_, fs_, kSlot, name, sample.indexed));
     std::int32_t n = 0;
     for (const std::string& text : records) {
       auto buffer = files_.record_buffer();
       std::fill(buffer.begin(), buffer.end(), 0);
       text.copy(reinterpret_cast<char*>(buffer.data()), storage::kMaxTextLength);
       ++n;
-      if (files_.write_record(kSlot, n) < 0 || index::write_signature(files_, kSlot, n) < 0)
-        fail(sample.name, "record not written");
+      const files::StoreResult stored = files::store_record(files_, kSlot, n);
+      for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+        check(sample.name, *step);
     }
-    if (slot.source.sync() < 0) fail(sample.name, "not written to the disk");
     files_.reset_slot(kSlot);
     std::printf("  %s: %d records\n", sample.name.c_str(), static_cast<int>(n));
   }
 
  private:
-  [[noreturn]] static void fail(const std::string& name, const char* what) {
-    throw std::runtime_error(name + " " + what);
+  static void check(const std::string& name, const storage::Status& status) {
+    if (!status.ok()) throw std::runtime_error(name + ": " + describe(status));
   }
 
-  console::VirtualPlatform platform_;  // any key wait means a failure was shown
-  console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands commands_;
 };
 
 }  // namespace

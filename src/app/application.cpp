@@ -8,17 +8,19 @@
 #include "console/prompts.h"
 #include "editor/check_editable.h"
 #include "editor/edit_command.h"
-#include "index/index_builder.h"
-#include "storage/file_selection.h"
-#include "storage/file_status.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/file_status.h"
+#include "files/index_command.h"
+#include "files/open_file_list.h"
 
 namespace fylo::app {
 
 using namespace fylo::console;
 
 Application::Application(Platform& platform, std::string directory)
-    : con_(platform), fs_(std::move(directory)), files_(con_), file_commands_(files_, fs_) {}
+    : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
+  editor_.context.hooks = &hooks_;
+}
 
 int Application::run() {
   try {
@@ -70,7 +72,7 @@ void Application::main_loop() {
 }
 
 void Application::edit_command() {
-  int f = storage::only_open_file(files_);
+  int f = files::only_open_file(files_);
   if (f == 0) {
     show_message(con_, "You must open a Fylo file before editing.");
     wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
@@ -82,8 +84,8 @@ void Application::edit_command() {
     write_text(con_, kPromptRow, 0, con_.colors.attr_reverse, kColumns - 1,
                "Enter number of file to be edited.");
     con_.set_cursor(kMessageRow, 6);
-    f = storage::pick_open_file(files_, false);
-    if (f == storage::kEscape) return;
+    f = files::pick_open_file(con_, files_, false);
+    if (f == files::kEscape) return;
   }
   if (editor::check_editable(con_, files_.slot(f), f) < 0) return;
   editor::edit_records(editor_.context, files_, f);
@@ -105,16 +107,16 @@ void Application::files_menu() {
         file_commands_.close_file(6);
         break;
       case 'I':
-        index::index_file_command(files_, file_commands_, -1);
+        files::index_file_command(file_commands_, -1);
         break;
       case 'M':
-        storage::load_index_to_memory(files_);
+        files::load_index_to_memory(con_, files_);
         break;
       case 'S':
-        storage::show_file_status(files_);
+        files::show_file_status(con_, files_);
         break;
       case 'F':
-        if (storage::only_open_file(files_) == 0) report_no_file_open(con_);
+        if (files::only_open_file(files_) == 0) report_no_file_open(con_);
         break;
       default:  // Records, List and Directory arrive with their subsystems
         break;
@@ -143,7 +145,7 @@ bool Application::quit_menu() {
   return true;
 }
 
-void Application::show_open_files() { storage::show_open_files(files_); }
+void Application::show_open_files() { files::show_open_files(con_, files_); }
 
 void Application::close_all_files() {
   for (int f = 0; f < storage::kFileSlots; ++f)

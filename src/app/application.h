@@ -8,11 +8,12 @@
 #include "console/console.h"
 #include "console/file_system.h"
 #include "console/platform.h"
+#include "editor/command_hooks.h"
 #include "editor/editor_run.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "files/file_commands.h"
 
 namespace fylo::app {
 
@@ -28,6 +29,9 @@ class Application {
   console::Console& console() { return con_; }
   storage::CardFiles& files() { return files_; }
   editor::EditorRun& editor() { return editor_; }
+  console::FileSystem& file_system() { return fs_; }
+  // Where print and the Reference Manager install their hooks.
+  editor::CommandHooks& hooks() { return hooks_; }
 
  private:
   void start_up();
@@ -43,10 +47,11 @@ class Application {
   console::Console con_;
   console::FileSystem fs_;
   storage::CardFiles files_;
-  storage::FileCommands file_commands_;
+  files::FileCommands file_commands_;
   // The editor's run-long state; the search lays found records out in its
   // line buffer and shares its current record number.
   editor::EditorRun editor_{con_};
+  editor::CommandHooks hooks_;
   ScreenSettings screen_settings_;
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -81,6 +82,7 @@ File& File::operator=(File&& other) noexcept {
     chunk_offset_ = other.chunk_offset_;
     chunk_pos_ = other.chunk_pos_;
     chunk_end_ = other.chunk_end_;
+    faults_ = std::move(other.faults_);
     other.fd_ = -1;
     other.chunk_pos_ = other.chunk_end_ = 0;
   }
@@ -145,6 +147,37 @@ std::int64_t File::fail() {
   return -1;
 }
 
+std::int64_t File::logical_offset() const {
+  if (chunk_end_ > 0) return chunk_offset_ + static_cast<std::int64_t>(chunk_pos_);
+  return ::lseek(fd_, 0, SEEK_CUR);
+}
+
+bool File::read_allowed(std::size_t count) {
+  if (!faults_ || faults_->read_error_at < 0) return true;
+  const std::int64_t at = logical_offset();
+  if (at <= faults_->read_error_at && faults_->read_error_at < at + static_cast<std::int64_t>(count)) {
+    errno = EIO;
+    return false;
+  }
+  return true;
+}
+
+std::size_t File::writable(std::size_t count) {
+  if (!faults_) return count;
+  if (faults_->write_error_at >= 0) {
+    const std::int64_t at = logical_offset();
+    if (at + static_cast<std::int64_t>(count) > faults_->write_error_at) {
+      errno = EIO;
+      count = static_cast<std::size_t>(std::max<std::int64_t>(faults_->write_error_at - at, 0));
+    }
+  }
+  if (faults_->space_left >= 0 && static_cast<std::int64_t>(count) > faults_->space_left) {
+    errno = ENOSPC;
+    count = static_cast<std::size_t>(faults_->space_left);
+  }
+  return count;
+}
+
 bool File::drop_chunk() {
   if (chunk_pos_ == chunk_end_ && chunk_end_ == 0) return true;
   const std::int64_t logical = chunk_offset_ + static_cast<std::int64_t>(chunk_pos_);
@@ -176,10 +209,15 @@ int File::refill_and_read_byte() {
     chunk_offset_ = here;
   }
   chunk_pos_ = chunk_end_ = 0;
+  if (!read_allowed(1)) return static_cast<int>(fail());
   ssize_t n;
   do {
     n = ::read(fd_, chunk_->data(), chunk_->size());
   } while (n < 0 && errno == EINTR);
+  // A planned read error ends the chunk before its offset.
+  if (n > 0 && faults_ && faults_->read_error_at >= chunk_offset_ &&
+      faults_->read_error_at < chunk_offset_ + n)
+    n = static_cast<ssize_t>(faults_->read_error_at - chunk_offset_);
   if (n < 0) return static_cast<int>(fail());
   if (n == 0) return -1;
   chunk_end_ = static_cast<std::size_t>(n);
@@ -189,6 +227,7 @@ int File::refill_and_read_byte() {
 std::int64_t File::read(std::span<std::uint8_t> buffer) {
   if (!check_open()) return -1;
   if (!drop_chunk()) return -1;
+  if (!read_allowed(buffer.size())) return fail();
   std::size_t done = 0;
   while (done < buffer.size()) {
     const ssize_t n = ::read(fd_, buffer.data() + done, buffer.size() - done);
@@ -206,6 +245,14 @@ std::int64_t File::read(std::span<std::uint8_t> buffer) {
 std::int64_t File::write(std::span<const std::uint8_t> bytes) {
   if (!check_open()) return -1;
   if (!drop_chunk()) return -1;
+  if (const std::size_t allowed = writable(bytes.size()); allowed < bytes.size()) {
+    const int planned = errno;
+    const std::int64_t done = allowed == 0 ? 0 : write(bytes.first(allowed));
+    if (faults_->space_left >= 0) faults_->space_left = 0;
+    error_ = planned;
+    return done > 0 ? done : -1;
+  }
+  if (faults_ && faults_->space_left >= 0) faults_->space_left -= static_cast<std::int64_t>(bytes.size());
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
@@ -265,6 +312,10 @@ std::int64_t File::size() {
 
 int File::sync() {
   if (!check_open()) return -1;
+  if (faults_ && faults_->fail_sync) {
+    errno = EIO;
+    return static_cast<int>(fail());
+  }
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
 }
 
@@ -331,13 +382,39 @@ File FileSystem::open(std::string_view typed) const {
     errno = ENOENT;
     return File::open("");
   }
-  return File::open(path);
+  return open_path(path);
 }
 
 File FileSystem::create(std::string_view typed) const {
   const std::string path = resolve(typed);
   if (path.empty()) return File::open("");  // no such drive: fails with ENOENT
-  return File::create(path);
+  return create_path(path);
+}
+
+File FileSystem::open_path(const std::string& path) const { return with_faults(File::open(path), path); }
+
+File FileSystem::create_path(const std::string& path) const {
+  if (faults_)
+    if (const auto faults = faults_->match(path); faults && faults->refuse_create) {
+      errno = EACCES;
+      return File::open("");
+    }
+  return with_faults(File::create(path), path);
+}
+
+File FileSystem::with_faults(File file, const std::string& path) const {
+  if (faults_ && file.is_open())
+    if (auto faults = faults_->match(path)) file.inject(std::move(faults));
+  return file;
+}
+
+std::shared_ptr<FileFaults> FaultPlan::match(const std::string& path) const {
+  const std::size_t slash = path.find_last_of('/');
+  std::string own = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  for (char& c : own) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const auto& [name, faults] : faults_)
+    if (own.starts_with(name)) return faults;
+  return nullptr;
 }
 
 bool FileSystem::exists(std::string_view typed) const {

@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/file_faults.h"
+
 namespace fylo::console {
 
 // An open file. Move-only; the destructor closes it. Every operation returns
@@ -45,6 +47,9 @@ class File {
   bool read_only() const { return read_only_; }
   // The errno of the last failure (0 when none).
   int error() const { return error_; }
+  // Forgets the last failure, so that error() tells whether the next
+  // operations fail (read_byte gives -1 for the end and a failure alike).
+  void clear_error() { error_ = 0; }
 
   // Reads up to buffer.size() bytes at the current offset; fewer only at the
   // end of the file. Returns the count (0 at the end) or -1.
@@ -73,6 +78,8 @@ class File {
   // Closing the file releases it.
   [[nodiscard]] bool try_lock();
   void close();
+  // The faults a test planned for this file (see file_faults.h).
+  void inject(std::shared_ptr<FileFaults> faults) { faults_ = std::move(faults); }
 
  private:
   explicit File(int fd, bool read_only) : fd_(fd), read_only_(read_only) {}
@@ -81,6 +88,12 @@ class File {
   bool drop_chunk();
   std::int64_t fail();
   bool check_open();
+  // The logical offset, as tell() gives it but without a failure.
+  std::int64_t logical_offset() const;
+  // With a fault planned: false (errno set) when reading count bytes here fails.
+  bool read_allowed(std::size_t count);
+  // With a fault planned: how many of count bytes may be written here.
+  std::size_t writable(std::size_t count);
 
   int fd_ = -1;
   bool read_only_ = false;
@@ -92,6 +105,7 @@ class File {
   std::int64_t chunk_offset_ = 0;
   std::size_t chunk_pos_ = 0;
   std::size_t chunk_end_ = 0;
+  std::shared_ptr<FileFaults> faults_;
 };
 
 // The current directory and the rules for typed names.
@@ -110,10 +124,20 @@ class FileSystem {
   std::string resolve(std::string_view typed) const;
   File open(std::string_view typed) const;
   File create(std::string_view typed) const;
+  // File::open and File::create of a resolved path, through this file system,
+  // so that a test's faults reach the files it opens.
+  File open_path(const std::string& path) const;
+  File create_path(const std::string& path) const;
   bool exists(std::string_view typed) const;
 
+  // Tests: the faults of the files opened from now on.
+  void inject_faults(std::shared_ptr<FaultPlan> plan) { faults_ = std::move(plan); }
+
  private:
+  File with_faults(File file, const std::string& path) const;
+
   std::string current_directory_;
+  std::shared_ptr<FaultPlan> faults_;
 };
 
 }  // namespace fylo::console

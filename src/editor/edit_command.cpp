@@ -7,6 +7,7 @@
 #include "editor/edit_record.h"
 #include "editor/record_prompts.h"
 #include "editor/save_record.h"
+#include "files/show_failure.h"
 #include "storage/record_text.h"
 
 namespace fylo::editor {
@@ -22,17 +23,27 @@ void make_blank_record(storage::CardFiles& files, int f) {
 
 namespace {
 
-// Puts record r of f in the record buffer; true when it is a new record.
-bool load_record(storage::CardFiles& files, int f, std::int32_t r) {
+enum class Loaded { kRecord, kNew, kUnreadable };
+
+// Puts record r of f in the record buffer. A record that cannot be read is
+// never edited as an empty one, which a save would write over it: the user
+// is told and nothing is loaded.
+Loaded load_record(console::Console& con, storage::CardFiles& files, int f, std::int32_t r) {
   auto record = files.record_buffer();
-  if (r > refresh_record_count(files, f)) {
+  if (r > refresh_record_count(con, files, f)) {
     std::fill(record.begin(), record.end(), std::uint8_t{0});
     make_blank_record(files, f);
-    return true;
+    return Loaded::kNew;
   }
-  files.read_record(f, r);
+  const storage::ReadResult read = files.read_record(f, r);
+  if (!read.ok() && read.status.kind() != storage::Failure::kNoRecord) {
+    files::show_failure(con, read.status);
+    return Loaded::kUnreadable;
+  }
+  // A place the index has no record for is edited as an empty record.
+  if (!read.ok()) record[0] = storage::kTextEnd;
   if (record[0] == storage::kTextEnd) make_blank_record(files, f);
-  return false;
+  return Loaded::kRecord;
 }
 
 bool saves(char result) {
@@ -57,10 +68,11 @@ void edit_records(EditorContext& context, storage::CardFiles& files, int f) {
   console::clear_work_area(con);
   context.current_record = 0;
   for (;;) {
-    std::int32_t r = prompt_record_number(files, f, record_prompt::kEdit, context.current_record);
+    std::int32_t r = prompt_record_number(con, files, f, record_prompt::kEdit, context.current_record);
     if (r < 1) return;
-    bool is_new = load_record(files, f, r);
-    for (;;) {
+    Loaded loaded = load_record(con, files, f, r);
+    bool is_new = loaded == Loaded::kNew;
+    while (loaded != Loaded::kUnreadable) {
       context.current_record = r;
       console::clear_message_area(con);
       const char result = edit_record(context, files, f);
@@ -69,13 +81,14 @@ void edit_records(EditorContext& context, storage::CardFiles& files, int f) {
       // nothing: Next shows the new record again, Previous the one before.
       if (is_new && result != outcome::kEnd && holds_no_text(files.record_buffer())) {
         if (result == outcome::kPrevious && r > 1) --r;
-        is_new = load_record(files, f, r);
+        loaded = load_record(con, files, f, r);
+        is_new = loaded == Loaded::kNew;
         continue;
       }
       // A new record goes right after the last, whatever number was typed.
-      if (is_new) r = refresh_record_count(files, f) + 1;
+      if (is_new) r = refresh_record_count(con, files, f) + 1;
       context.current_record = r;
-      const SaveResult saved = save_record(files, f, r);
+      const SaveResult saved = save_record(con, files, f, r);
       if (saved != SaveResult::kSaved) {
         // The gathered text is still in the record buffer: the editor shows
         // it again, so that nothing typed is lost while the user tries once
@@ -88,7 +101,8 @@ void edit_records(EditorContext& context, storage::CardFiles& files, int f) {
         ++r;
       else if (r > 1)
         --r;
-      is_new = load_record(files, f, r);
+      loaded = load_record(con, files, f, r);
+      is_new = loaded == Loaded::kNew;
     }
   }
 }

@@ -14,6 +14,7 @@ char edit_record(EditorContext& context, storage::CardFiles& files, int f) {
   if (check_editable(con, slot, f) < 0) return outcome::kAbort;
   const std::span<std::uint8_t> record = files.record_buffer();
 
+  context.file = f;
   RecordEditor editor(context, slot, record);
   console::clear_message_area(con);
   context.lines.margins = editor.form().file_margins;

@@ -11,10 +11,8 @@ inline constexpr const char* kCharacterCount =
 // A save never cuts the text: the user shortens it or aborts.
 inline constexpr const char* kRecordTooLong =
     "Record too long: %d characters, the file holds %d. Shorten it or Abort.";
-inline constexpr std::string_view kNotOnDisk = "ERROR writing record to disk: it may not be saved!  ";
 inline constexpr const char* kBlockCut = "Block cut to fit the record: %d of its %d characters inserted.  ";
 inline constexpr std::string_view kSeparatorsLeftOut =
     "The block's field separators were left out: this file has fields.  ";
-inline constexpr std::string_view kIndexNotUpdated = "Record saved, but ERROR storing its index entry!  ";
 
 }  // namespace fylo::editor::message

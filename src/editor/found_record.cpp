@@ -50,14 +50,14 @@ void show_found_record(console::Console& con, const RecordForm& form,
   draw_lines(con, lines, 0, kFoundListFirstRow, ' ');
 }
 
-void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
+void show_found_record(console::Console& con, storage::CardFiles& files, int f, std::span<std::uint8_t> text,
                        std::int32_t number, char display, int& list_row, LineBuffer& lines) {
   // The list line needs nothing of the file's form.
   if (display == display_form::kTopline) {
-    show_topline(files.console(), text, number, list_row);
+    show_topline(con, text, number, list_row);
     return;
   }
-  show_found_record(files.console(), record_form_from_slot(files.slot(f)), text, number, display,
+  show_found_record(con, record_form_from_slot(files.slot(f)), text, number, display,
                     list_row, lines);
 }
 

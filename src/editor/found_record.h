@@ -27,7 +27,7 @@ void show_found_record(console::Console& con, const RecordForm& form,
                        std::span<std::uint8_t> text, std::int32_t number, char display,
                        int& list_row, LineBuffer& lines);
 // A record of open file f, usually the record buffer.
-void show_found_record(storage::CardFiles& files, int f, std::span<std::uint8_t> text,
+void show_found_record(console::Console& con, storage::CardFiles& files, int f, std::span<std::uint8_t> text,
                        std::int32_t number, char display, int& list_row, LineBuffer& lines);
 
 }  // namespace fylo::editor

@@ -60,6 +60,7 @@ class KeyLoop {
   void wrap_overstriking(std::uint8_t c);
   void next_field();
   void character_count();
+  void print_record();
 
   RecordEditor& ed_;
   EditorState& s_;
@@ -189,7 +190,7 @@ std::optional<char> KeyLoop::command(int scan) {
       character_count();
       break;
     case key::kShiftF7:
-      // Printing the record being edited arrives with the print subsystem.
+      print_record();
       break;
     case key::kShiftF8:
       margins_dialog(ed_);
@@ -342,6 +343,20 @@ void KeyLoop::character_count() {
   con.set_cursor(console::kMessageRow, 0);
   con.print_f(message::kCharacterCount, static_cast<int>(n), static_cast<int>(ed_.form().max_characters));
   console::wait_for_any_key_at(con, console::kPromptRow, 0, con.colors.attr_reverse);
+  ed_.draw_status();
+}
+
+// Shift-F7: the record as it stands goes to printing, when printing is
+// installed; otherwise the key does nothing.
+void KeyLoop::print_record() {
+  const CommandHooks* hooks = ed_.context().hooks;
+  if (hooks == nullptr || !hooks->print_record) return;
+  ed_.gather(kGatherWithoutMarker);
+  const std::span<const std::uint8_t> record = ed_.record();
+  const std::size_t stored = storage::text_length(record);
+  const bool ended = stored > 0 && record[stored - 1] == storage::kTextEnd;
+  hooks->print_record(ed_.context().file, record.first(ended ? stored - 1 : stored));
+  ed_.draw_lines(s_.top_line, 0);
   ed_.draw_status();
 }
 

@@ -6,6 +6,7 @@
 
 #include "console/input_field.h"
 #include "console/messages.h"
+#include "storage/source_header_format.h"
 
 namespace fylo::editor {
 namespace {
@@ -13,8 +14,10 @@ namespace {
 constexpr std::string_view kMarginLabels = "Left margin           Right Margin        ";
 constexpr int kLeftColumn = 12;
 constexpr int kRightColumn = 35;
-constexpr int kLowestLeft = 1, kHighestLeft = 70;
-constexpr int kLowestRight = 10, kHighestRight = 78;
+constexpr int kLowestLeft = storage::header::kLowestTypedLeftMargin;
+constexpr int kHighestLeft = storage::header::kHighestTypedLeftMargin;
+constexpr int kLowestRight = storage::header::kLowestTypedRightMargin;
+constexpr int kHighestRight = storage::header::kHighestTypedRightMargin;
 constexpr int kNarrowestRightMargin = 10;
 
 }  // namespace

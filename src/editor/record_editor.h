@@ -13,6 +13,7 @@
 #include "editor/line_buffer.h"
 #include "editor/line_drawing.h"
 #include "editor/record_form.h"
+#include "editor/command_hooks.h"
 #include "storage/file_slot.h"
 
 namespace fylo::editor {
@@ -49,6 +50,11 @@ struct EditorContext {
   // Which attribute code F6 and F8 type next: 'Y' once the "on" code was typed.
   char bold = 'N';
   char underline = 'N';
+  // The features above the editor that the application installed; null
+  // when none are.
+  const CommandHooks* hooks = nullptr;
+  // The file of the record being edited.
+  int file = 0;
 };
 
 class RecordEditor {

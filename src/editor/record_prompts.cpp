@@ -9,7 +9,8 @@
 #include "console/input_field.h"
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
+#include "files/show_failure.h"
 
 namespace fylo::editor {
 namespace {
@@ -33,25 +34,23 @@ std::string_view prompt_text(char kind) {
 
 }  // namespace
 
-std::int32_t refresh_record_count(storage::CardFiles& files, int f) {
-  files.recount_records(f);
+std::int32_t refresh_record_count(console::Console& con, storage::CardFiles& files, int f) {
+  files::show_failure(con, files.recount_records(f));
   return files.slot(f).record_count;
 }
 
-void show_record_count(storage::CardFiles& files, int row, int column, int f) {
-  console::Console& con = files.console();
-  const std::int32_t n = refresh_record_count(files, f);
+void show_record_count(console::Console& con, storage::CardFiles& files, int row, int column, int f) {
+  const std::int32_t n = refresh_record_count(con, files, f);
   console::write_text(con, row, column, con.colors.attr_reverse, console::kColumns - 1, "");
   con.set_cursor(row, column);
   con.print("Records in file ");
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   con.print_f(":  %ld", static_cast<long>(n));
 }
 
-std::int32_t prompt_record_number(storage::CardFiles& files, int f, char kind,
+std::int32_t prompt_record_number(console::Console& con, storage::CardFiles& files, int f, char kind,
                                   std::int32_t& current_record) {
-  console::Console& con = files.console();
-  const std::int32_t n = refresh_record_count(files, f);
+  const std::int32_t n = refresh_record_count(con, files, f);
   std::int32_t upper = n;
   std::int32_t offered = 1;
   if (kind == record_prompt::kEdit) {
@@ -70,12 +69,11 @@ std::int32_t prompt_record_number(storage::CardFiles& files, int f, char kind,
   console::clear_message_area(con);
   con.set_cursor(console::kMessageRow, 0);
   con.print(prompt_text(kind));
-  return read_record_number(files, f, offered, upper);
+  return read_record_number(con, files, f, offered, upper);
 }
 
-std::int32_t read_record_number(storage::CardFiles& files, int f, std::int32_t default_number,
+std::int32_t read_record_number(console::Console& con, storage::CardFiles& files, int f, std::int32_t default_number,
                                 std::int32_t upper_bound) {
-  console::Console& con = files.console();
   int row = 0, column = 0;
   con.get_cursor(row, column);
   long offered = default_number;
@@ -85,7 +83,7 @@ std::int32_t read_record_number(storage::CardFiles& files, int f, std::int32_t d
     con.set_cursor(row, column);
     con.write_char(kNumberCells, ' ');
     con.print(buffer.data());
-    show_record_count(files, console::kPromptRow, 0, f);
+    show_record_count(con, files, console::kPromptRow, 0, f);
     con.set_cursor(row, column);
     if (console::input_field(con, kNumberLastIndex, kNumberDescriptor, buffer) == console::key::kEsc)
       return -1;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::editor {
@@ -16,9 +17,8 @@ enum class SaveResult {
                   // commit to the disk failed; the user was told
 };
 
-// Writes the record buffer as record r of open file f, then its signature
-// strings (for a native card file), then commits the source and index files
-// to the disk, and counts the file's records afresh.
-SaveResult save_record(storage::CardFiles& files, int f, std::int32_t r);
+// Stores the record buffer as record r of open file f (files::store_record)
+// and shows each step that failed.
+SaveResult save_record(console::Console& con, storage::CardFiles& files, int f, std::int32_t r);
 
 }  // namespace fylo::editor

@@ -1,17 +1,21 @@
-// Files > Index: a card file's index file made anew at a chosen density and
-// filled from every record; for a VLR file it also records where each
-// record lies.
+// Filling a card file's index from its records: the signature strings of
+// every record and, for a VLR file, where each record lies.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "storage/card_files.h"
-#include "storage/file_commands.h"
+#include "storage/status.h"
 
 namespace fylo::index {
 
-// f: a file number, or -1 to ask.
-void index_file_command(storage::CardFiles& files, storage::FileCommands& commands, int f);
-// Creates and fills file s's index at the slot's density. Returns 1 when
-// every record was indexed, else the failing step's negative result.
-int build_index(storage::CardFiles& files, storage::FileCommands& commands, int s);
+// Called with each record number as it is indexed.
+using Progress = std::function<void(std::int32_t)>;
+
+// Indexes every record of file s into its index file, whose header has been
+// written and read (the slot is indexed at its density). Stops at the first
+// failure: a record that cannot be read is never indexed as an empty one.
+storage::Status index_records(storage::CardFiles& files, int s, const Progress& progress = {});
 
 }  // namespace fylo::index

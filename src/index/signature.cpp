@@ -6,6 +6,7 @@
 
 #include "storage/card_files.h"
 #include "storage/record_text.h"
+#include "storage/storage_messages.h"
 
 namespace fylo::index {
 namespace {
@@ -95,13 +96,19 @@ void clear_signature_columns(int strings_per_record, int first_column, Signature
   }
 }
 
-int write_signature(storage::CardFiles& files, int f, std::int32_t n) {
-  if (!storage::CardFiles::valid_slot(f)) return -1;
+storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n) {
+  using storage::Failure;
+  using storage::Status;
+  namespace message = storage::message;
+  if (!storage::CardFiles::valid_slot(f)) return Status(Failure::kNoIndex, message::kIndexBlockNotStored);
   storage::FileSlot& s = files.slot(f);
-  if (!s.indexed()) return 0;
-  if (n < 0) return -1;
-  const int first_column = (n % s.records_per_block) * s.strings_per_record;
-  if (files.read_index_block(f, n, 'A') < s.block_size) return -1;
+  if (!s.indexed()) return {};
+  if (n < 0) return Status(Failure::kNoRecord, message::kIndexBlockNotStored, std::string(s.name()));
+  const int first_column = s.position_of(n) * s.strings_per_record;
+  storage::ReadResult block = files.read_index_block(f, n, 'A');
+  if (!block.ok()) return std::move(block.status);
+  if (block.length < static_cast<std::size_t>(s.block_size))
+    return Status(Failure::kDamaged, message::kIndexBlockUnreadable, std::string(s.name()));
   const SignatureArea area = s.signature_bytes();
   clear_signature_columns(s.strings_per_record, first_column, area);
   compute_signature(s.strings_per_record, first_column, files.record_buffer(), area);

@@ -20,6 +20,7 @@
 
 #include "console/case_fold.h"
 #include "storage/index_format.h"
+#include "storage/status.h"
 
 namespace fylo::storage {
 class CardFiles;
@@ -52,8 +53,7 @@ void clear_signature_columns(int strings_per_record, int first_column, Signature
 
 // Stores the signature strings of the record buffer's text as those of
 // record n of file f, extending the index by a block when n lies just past
-// its end. Returns 0 for a file without index, else the result of the block
-// write (negative on failure).
-int write_signature(storage::CardFiles& files, int f, std::int32_t n);
+// its end. Ok for a file without index.
+storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n);
 
 }  // namespace fylo::index

@@ -9,7 +9,7 @@
 #include "console/messages.h"
 #include "editor/help_screens.h"
 #include "search/search_options.h"
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
 
 namespace fylo::search {
 namespace {
@@ -36,15 +36,14 @@ std::string key_help_line(bool with_fields) {
   return line;
 }
 
-void draw_screen(storage::CardFiles& files, const SearchKeys& keys, int f) {
-  Console& con = files.console();
+void draw_screen(console::Console& con, storage::CardFiles& files, const SearchKeys& keys, int f) {
   console::clear_screen(con);
   con.set_cursor(0, 0);
   con.print("Search:    ");
-  storage::print_file_name(files, f);
+  files::print_file_name(con, files, f);
   con.set_cursor(1, 0);
   con.write_char_attr(console::kColumns, kRuleCharacter, con.colors.attr_normal);
-  show_key_table(files, keys, f);
+  show_key_table(con, files, keys, f);
   console::show_message(con, "Type search key(s) and press <Enter>");
   console::write_text(con, console::kPromptRow, 0, con.colors.attr_reverse, console::kColumns - 1,
                       key_help_line(field_lines_of(files.slot(f)) > 0));
@@ -54,8 +53,7 @@ void draw_screen(storage::CardFiles& files, const SearchKeys& keys, int f) {
 
 int field_lines_of(const storage::FileSlot& slot) { return std::clamp(slot.number_of_fields, 0, kMaxFieldLines); }
 
-void show_key_table(storage::CardFiles& files, const SearchKeys& keys, int f) {
-  Console& con = files.console();
+void show_key_table(console::Console& con, storage::CardFiles& files, const SearchKeys& keys, int f) {
   const storage::FileSlot& slot = files.slot(f);
   const std::uint8_t attr = con.colors.attr_normal;
   console::write_text(con, 2, 0, attr, console::kColumns - 1, "Field      Search key");
@@ -70,15 +68,14 @@ void show_key_table(storage::CardFiles& files, const SearchKeys& keys, int f) {
   }
 }
 
-int enter_search_keys(storage::CardFiles& files, SearchState& state, int f) {
-  Console& con = files.console();
+int enter_search_keys(console::Console& con, storage::CardFiles& files, SearchState& state, int f) {
   SearchKeys& keys = state.keys;
   const int last_line = field_lines_of(files.slot(f));
   // The lines are edited as typed; a parse left over from a pass ended
   // without its restore must not show its NULs here.
   keys.restore_key_operators();
   for (;;) {
-    draw_screen(files, keys, f);
+    draw_screen(con, files, keys, f);
     state.search_or_browse = pass_kind::kSearch;
     int line = kGlobalLine;
     bool redraw = false;
@@ -103,7 +100,7 @@ int enter_search_keys(storage::CardFiles& files, SearchState& state, int f) {
           redraw = true;
           break;
         case key::kF4:
-          search_options(files, state.options);
+          search_options(con, files, state.options);
           redraw = true;
           break;
         case key::kUp:

@@ -5,6 +5,7 @@
 
 #include "console/key_codes.h"
 #include "search/search_state.h"
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
@@ -22,9 +23,9 @@ inline constexpr int kKeyColumn = 11;
 int field_lines_of(const storage::FileSlot& slot);
 
 // Rows 2 and 4 onwards: the heading, the line names and the key texts.
-void show_key_table(storage::CardFiles& files, const SearchKeys& keys, int f);
+void show_key_table(console::Console& con, storage::CardFiles& files, const SearchKeys& keys, int f);
 
 // Runs the screen for open file f until the user leaves it.
-int enter_search_keys(storage::CardFiles& files, SearchState& state, int f);
+int enter_search_keys(console::Console& con, storage::CardFiles& files, SearchState& state, int f);
 
 }  // namespace fylo::search

@@ -4,12 +4,13 @@
 #include <algorithm>
 #include <array>
 
-#include "index/signature.h"
+#include "files/card_file.h"
+#include "files/show_failure.h"
 #include "search/search_options.h"
 
 namespace fylo::search {
 
-bool write_to_output_file(storage::CardFiles& files, const SearchOptions& options, int f) {
+bool write_to_output_file(console::Console& con, storage::CardFiles& files, const SearchOptions& options, int f) {
   const int out = output_file_of(files, options);
   if (out == 0) return false;
   const std::int32_t n = files.record_count(out);
@@ -22,13 +23,11 @@ bool write_to_output_file(storage::CardFiles& files, const SearchOptions& option
   // files keep chosen fields; until then every selection is empty, which
   // keeps the record as it is.
   (void)f;
-  bool written = files.write_record(out, n + 1) >= 0;
-  if (written) {
-    written = index::write_signature(files, out, n + 1) >= 0;
-    files.slot(out).record_count = n + 1;
-  }
+  const files::StoreResult stored = files::store_record(files, out, n + 1);
   std::copy(found.begin(), found.end(), buffer.begin());
-  return written;
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con, *step);
+  return stored.complete();
 }
 
 }  // namespace fylo::search

@@ -18,8 +18,9 @@
 #include "search/output_file.h"
 #include "search/record_matcher.h"
 #include "search/search_options.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
+#include "files/show_failure.h"
 
 namespace fylo::search {
 namespace {
@@ -75,20 +76,20 @@ int next_open_file(storage::CardFiles& files, int after) {
 }  // namespace
 
 SearchDriver::SearchDriver(storage::CardFiles& files, SearchState& state, editor::EditorContext& editor)
-    : files_(files), con_(files.console()), state_(state), editor_(editor) {}
+    : files_(files), con_(editor.con), state_(state), editor_(editor) {}
 
 void SearchDriver::search_files() {
-  if (storage::first_open_file(files_) == 0) {
+  if (files::first_open_file(files_) == 0) {
     console::report_no_file_open(con_);
     return;
   }
-  const int chosen = storage::choose_file(files_, -1, "to search");
-  if (chosen == storage::kEscape) {
+  const int chosen = files::choose_file(con_, files_, -1, "to search");
+  if (chosen == files::kEscape) {
     console::clear_message_area(con_);
     return;
   }
   chosen_file_ = chosen;
-  while (enter_search_keys(files_, state_, chosen) != entry_result::kQuit) {
+  while (enter_search_keys(con_, files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
       search_file(f);
@@ -100,7 +101,7 @@ void SearchDriver::search_files() {
     if (state_.options.count == 'Y' && !state_.browsing()) show_counts();
   }
   console::clear_screen(con_);
-  storage::show_open_files(files_);
+  files::show_open_files(con_, files_);
 }
 
 void SearchDriver::show_counts() {
@@ -116,10 +117,10 @@ void SearchDriver::show_counts() {
 
 int SearchDriver::end_of_search_prompt(int searched, int next) {
   console::show_message(con_, "End of search of file ");
-  storage::print_file_name(files_, searched);
+  files::print_file_name(con_, files_, searched);
   con_.set_cursor(console::kPromptRow, 0);
   con_.print("Press <Esc> to quit;  <Enter> to search ");
-  storage::print_file_name(files_, next);
+  files::print_file_name(con_, files_, next);
   int k = 0;
   do {
     k = con_.get_key();
@@ -136,13 +137,19 @@ int SearchDriver::search_file(int f) {
   storage::FileSlot& s = files_.slot(f);
   probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
-  reader_.forget();
   console::clear_screen(con_);
   list_row_ = editor::kFoundListFirstRow;
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // The records and index blocks are taken in file order: read ahead, and
+  // stop on every way out.
+  struct ReadAhead {
+    storage::CardFiles& files;
+    ~ReadAhead() { files.stop_read_ahead(); }
+  } read_ahead{files_};
+  files_.start_read_ahead(f);
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
@@ -158,8 +165,8 @@ void SearchDriver::visit_in_file_order(int f) {
   end_position_ = s.source.size();
   next_position_ = s.data_start;
   current() = -1;
-  files_.end_of_file_flag = 'N';
-  while (files_.end_of_file_flag == 'N' && last_key_ != key::kEsc && next_position_ < end_position_) {
+  end_of_file_ = false;
+  while (!end_of_file_ && last_key_ != key::kEsc && next_position_ < end_position_) {
     last_key_ = examine_record(f, -1);
     if (last_key_ == 0) break;  // nothing was left to read
     ++counts_.searched;
@@ -187,16 +194,17 @@ void SearchDriver::visit_screened(int f) {
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
-    const std::span<const std::uint8_t> area = reader_.signature_area(files_, f, b);
     // A block that cannot be read screens nothing out: the text decides.
-    const std::uint16_t passing =
-        area.size() == storage::index_format::kSignatureAreaSize ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
-                                                                 : std::uint16_t{0xFFFF};
+    std::int32_t number = b;
+    const storage::ReadResult block = files_.read_index_block(f, number, 'M');
+    const std::span<const std::uint8_t> area = s.signature_bytes();
+    const std::uint16_t passing = block.ok() && block.length == static_cast<std::size_t>(s.block_size)
+                                      ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
+                                      : std::uint16_t{0xFFFF};
     if (passing == 0 && b != blocks) {
       counts_.searched += per_block;
       continue;
     }
-    if (passing != 0) reader_.cache_block(files_, f, b);
     for (int e = 0; e < per_block && last_key_ != key::kEsc; ++e) {
       const std::int32_t r = (b - 1) * per_block + e;
       if (r < record_total_) ++counts_.searched;
@@ -208,18 +216,44 @@ void SearchDriver::visit_screened(int f) {
   }
 }
 
-bool SearchDriver::read_for_search(int f, std::int32_t r) {
+SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
+  const auto failed = [&](const storage::Status& status) {
+    if (status.kind() == storage::Failure::kNoRecord) return Read::kNone;
+    files::show_failure(con_, status);
+    return Read::kFailed;
+  };
   if (r >= 1) {
-    reader_.read_record(files_, f, r);
-    return true;
+    const storage::ReadResult read = files_.read_record(f, r);
+    return read.ok() ? Read::kRecord : failed(read.status);
   }
   storage::FileSlot& s = files_.slot(f);
   // The next record is asked for by its offset: writing to the output file
   // may have moved the file's position when the output file is this one.
-  files_.read_record(f, static_cast<std::int32_t>(next_position_));
+  const storage::ReadResult read = files_.read_record(f, static_cast<std::int32_t>(next_position_));
+  end_of_file_ = read.end_of_file;
+  record_position_ = read.position;
+  if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return !(files_.end_of_file_flag == 'Y' && nothing_but_line_ends(files_.record_buffer()));
+  return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+}
+
+void SearchDriver::format_reference(int f) {
+  if (editor_.hooks != nullptr && editor_.hooks->format_reference) editor_.hooks->format_reference(f);
+}
+
+bool SearchDriver::read_to_show(int f, std::int32_t r) {
+  const storage::ReadResult read = files_.read_record(f, r);
+  if (read.ok()) {
+    format_reference(f);
+    return true;
+  }
+  if (read.status.kind() != storage::Failure::kNoRecord) {
+    files::show_failure(con_, read.status);
+    return false;
+  }
+  files_.record_buffer()[0] = storage::kTextEnd;  // no record there: shown empty
+  return true;
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
@@ -229,18 +263,28 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
     // Typed ahead during a long search: it is meant for no prompt yet.
     con_.flush_keyboard();
   }
-  if (!read_for_search(f, r)) return 0;
+  switch (read_for_search(f, r)) {
+    case Read::kEnd:
+      return 0;
+    case Read::kNone:
+      return kSearch;
+    case Read::kFailed:
+      return key::kEsc;
+    case Read::kRecord:
+      break;
+  }
   const auto text = files_.record_buffer();
   if (!state_.browsing() && !match_record(state_.keys, text, field_count_of(files_.slot(f)))) return kSearch;
   ++counts_.found;
+  format_reference(f);
   show_record_number();
   show_record(f);
   return results_menu(f);
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(files_.sequential_position) : current();
-  editor::show_found_record(files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
                             editor_.lines);
 }
 
@@ -261,7 +305,7 @@ void SearchDriver::show_search_header(int f) {
 void SearchDriver::show_record_number() {
   con_.set_cursor(0, kRecordNumberColumn);
   if (in_file_order_)
-    con_.print_number(static_cast<long>(files_.sequential_position), 6);
+    con_.print_number(static_cast<long>(record_position_), 6);
   else
     con_.print_number(static_cast<long>(current()), 5);
   con_.hide_cursor();
@@ -278,8 +322,7 @@ int SearchDriver::results_menu(int f) {
   mark(kPrintedColumn, ' ');
   // Printing a found record ("P") arrives with the printing of records.
   if (state_.options.sends_to_file()) {
-    if (write_to_output_file(files_, state_.options, f)) mark(kWrittenColumn, 'W');
-    if (output_file_of(files_, state_.options) == f) forget_reads();
+    if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
   }
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
@@ -287,7 +330,6 @@ int SearchDriver::results_menu(int f) {
   const auto rows_stay = con_.keep_menu_rows();
   while (result == 0) {
     const int choice = console::menu_bar(con_, kResultsMenu, 0, console::kMessageRow, 0);
-    forget_reads();
     switch (choice) {
       case 'S':
         result = kSearch;
@@ -310,7 +352,7 @@ int SearchDriver::results_menu(int f) {
       case 'W':
         if (output_file_of(files_, state_.options) == 0) {
           console::report_output_file_unopened(con_);
-        } else if (write_to_output_file(files_, state_.options, f)) {
+        } else if (write_to_output_file(con_, files_, state_.options, f)) {
           mark(kWrittenColumn, 'W');
         }
         break;
@@ -334,8 +376,7 @@ void SearchDriver::edit_command(int f) {
       outcome == editor::outcome::kPrevious) {
     // Saved as the Edit command saves: record, signatures, both files on the
     // disk, and any failure shown.
-    editor::save_record(files_, f, current());
-    reader_.forget();
+    (void)editor::save_record(con_, files_, f, current());
   }
   console::clear_screen(con_);
   list_row_ = editor::kFoundListFirstRow;
@@ -351,7 +392,7 @@ void SearchDriver::key_command(int f) {
   SearchKeys& keys = state_.keys;
   const bool parsed = keys.parsed();
   keys.restore_key_operators();
-  show_key_table(files_, keys, f);
+  show_key_table(con_, files_, keys, f);
   console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
   // Browsing leaves the lines as typed.
   if (parsed) keys.parse_search_keys(field_count_of(files_.slot(chosen_file_)));
@@ -372,8 +413,7 @@ void SearchDriver::goto_command(int f) {
 void SearchDriver::record_forward(int f) {
   if (!in_file_order_ && current() < record_total_) {
     ++current();
-    files_.read_record(f, current());
-    show_record(f);
+    if (read_to_show(f, current())) show_record(f);
   }
   show_record_number();
 }
@@ -381,8 +421,7 @@ void SearchDriver::record_forward(int f) {
 void SearchDriver::record_backward(int f) {
   if (in_file_order_ || current() <= 1) return;
   --current();
-  files_.read_record(f, current());
-  show_record(f);
+  if (read_to_show(f, current())) show_record(f);
   show_record_number();
 }
 

@@ -9,7 +9,6 @@
 #include "search/block_screen.h"
 #include "search/probe_list.h"
 #include "search/search_state.h"
-#include "search/visit_reader.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
@@ -35,8 +34,8 @@ class SearchDriver {
   int search_file(int f);
   // Reads, matches and, when it is found, shows record r of file f (-1: the
   // next record of a file read in file order). Returns Esc to stop the
-  // file's search, 0 when a file read in file order has no record left,
-  // else "S".
+  // file's search (also after a record could not be read), 0 when a file
+  // read in file order has no record left, else "S".
   int examine_record(int f, std::int32_t r);
   // The output of a found record and its menu: "S" to go on, or Esc.
   int results_menu(int f);
@@ -54,23 +53,28 @@ class SearchDriver {
   void visit_in_file_order(int f);
   void visit_one_by_one(int f);
   void visit_screened(int f);
-  // Reads record r (-1: the next in file order); false when nothing is left
-  // to read in file order.
-  bool read_for_search(int f, std::int32_t r);
+  enum class Read { kRecord, kNone, kEnd, kFailed };
+  // Reads record r (-1: the next in file order): kNone when the index has no
+  // record there, kEnd when nothing is left to read in file order, kFailed
+  // when the record could not be read (the failure is shown).
+  Read read_for_search(int f, std::int32_t r);
+  // Reads record r of f for the browser's Forward and Backward; false
+  // (after showing why) when it cannot be read.
+  bool read_to_show(int f, std::int32_t r);
+  // The record just read into the record buffer has its references
+  // formatted, when the Reference Manager is installed.
+  void format_reference(int f);
   void show_record(int f);
   void show_counts();
   void edit_command(int f);
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);
-  // After a menu command a record or index block may have been written.
-  void forget_reads() { reader_.forget(); }
 
   storage::CardFiles& files_;
   console::Console& con_;
   SearchState& state_;
   editor::EditorContext& editor_;
-  VisitReader reader_;
   SearchCounts counts_;
   ProbeList probes_;
 
@@ -81,6 +85,10 @@ class SearchDriver {
   bool in_file_order_ = false;
   std::int64_t next_position_ = 0;
   std::int64_t end_position_ = 0;
+  // The last read in file order: where its record began, and whether the
+  // file ended with it.
+  std::int64_t record_position_ = 0;
+  bool end_of_file_ = false;
   std::int32_t record_total_ = 0;  // N of the file being searched
   int list_row_ = 0;
 };

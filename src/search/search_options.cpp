@@ -6,8 +6,8 @@
 
 #include "console/menu_bar.h"
 #include "console/messages.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
 
 namespace fylo::search {
 namespace {
@@ -55,8 +55,7 @@ std::string_view output_text(char output) {
   }
 }
 
-void draw_options(storage::CardFiles& files, const SearchOptions& options) {
-  Console& con = files.console();
+void draw_options(console::Console& con, storage::CardFiles& files, const SearchOptions& options) {
   const std::uint8_t attr = con.colors.attr_normal;
   console::clear_region(con, kFirstRow, 0, console::kWorkAreaLastRow, console::kColumns - 1);
   console::write_text(con, 2, 0, attr, kValueLastColumn, "CURRENT SEARCH OPTIONS");
@@ -80,15 +79,14 @@ void choose(Console& con, const MenuTable& menu, char& value) {
   if (k != key::kEsc) value = static_cast<char>(k);
 }
 
-void choose_output_file(storage::CardFiles& files, SearchOptions& options) {
-  Console& con = files.console();
+void choose_output_file(console::Console& con, storage::CardFiles& files, SearchOptions& options) {
   console::clear_screen(con);
-  storage::show_open_files(files);
+  files::show_open_files(con, files);
   console::show_message(con, "File:");
   con.set_cursor(console::kPromptRow, 0);
   con.print("Enter number of output file;  press <Esc> for no file");
   con.set_cursor(console::kMessageRow, kFileNumberColumn);
-  const int k = storage::pick_open_file(files, true);
+  const int k = files::pick_open_file(con, files, true);
   options.output_file = k == key::kEsc ? 0 : k;
   console::clear_screen(con);
 }
@@ -101,16 +99,15 @@ int output_file_of(storage::CardFiles& files, const SearchOptions& options) {
   return files.slot(f).is_open() ? f : 0;
 }
 
-void search_options(storage::CardFiles& files, SearchOptions& options) {
-  Console& con = files.console();
+void search_options(console::Console& con, storage::CardFiles& files, SearchOptions& options) {
   for (;;) {
-    draw_options(files, options);
+    draw_options(con, files, options);
     switch (console::menu_bar(con, kOptionsMenu, 0, console::kMessageRow, 0)) {
       case 'D':
         choose(con, kDisplayMenu, options.display);
         break;
       case 'F':
-        choose_output_file(files, options);
+        choose_output_file(con, files, options);
         break;
       case 'O':
         choose(con, kOutputMenu, options.output);

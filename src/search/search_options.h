@@ -2,6 +2,7 @@
 #pragma once
 
 #include "search/search_state.h"
+#include "console/console.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
@@ -12,6 +13,6 @@ int output_file_of(storage::CardFiles& files, const SearchOptions& options);
 
 // Shows the options on rows 2-22 with their menu below until Quit or Esc;
 // returns with rows 2-22 clear.
-void search_options(storage::CardFiles& files, SearchOptions& options);
+void search_options(console::Console& con, storage::CardFiles& files, SearchOptions& options);
 
 }  // namespace fylo::search

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <limits>
 
-#include "console/messages.h"
-#include "console/prompts.h"
 #include "storage/byte_sources.h"
 #include "storage/foreign_reader.h"
 #include "storage/storage_messages.h"
@@ -28,31 +26,67 @@ std::int32_t to_count(std::int64_t n) {
 
 }  // namespace
 
-CardFiles::CardFiles(console::Console& con) : con_(con) {
+CardFiles::CardFiles() {
   for (int f = 0; f < kFileSlots; ++f) set_name_prefix(slots_[static_cast<std::size_t>(f)], f);
 }
 
 void CardFiles::reset_slot(int f) {
   if (!valid_slot(f)) return;
+  if (read_ahead_ && read_ahead_->slot == f) stop_read_ahead();
   FileSlot& s = slots_[static_cast<std::size_t>(f)];
   s = FileSlot{};
   set_name_prefix(s, f);
 }
 
-void CardFiles::report(std::string_view message) {
-  console::show_message(con_, message);
-  console::wait_for_enter(con_);
-  console::clear_message_area(con_);
+Status file_failure(const FileSlot& s, const console::File& file, Failure kind, std::string_view text) {
+  return Status(kind, text, std::string(s.name()), file.error());
 }
 
-std::int64_t CardFiles::write_at(console::File& file, std::int64_t offset,
-                                 std::span<const std::uint8_t> bytes) {
-  if (file.seek(offset) < 0) return -1;
-  return file.write(bytes);
+Status write_at(const FileSlot& s, console::File& file, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                std::string_view text) {
+  if (file.seek(offset) < 0) return file_failure(s, file, Failure::kSeek, text);
+  const std::int64_t written = file.write(bytes);
+  if (written < 0) return file_failure(s, file, Failure::kWrite, text);
+  if (written != static_cast<std::int64_t>(bytes.size())) return file_failure(s, file, Failure::kNoSpace, text);
+  return {};
 }
 
-int CardFiles::read_record(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
+void CardFiles::start_read_ahead(int f) {
+  if (!read_ahead_) read_ahead_ = std::make_unique<ReadAhead>();
+  forget_read_ahead();
+  read_ahead_->slot = valid_slot(f) ? f : -1;
+}
+
+void CardFiles::stop_read_ahead() {
+  if (!read_ahead_) return;
+  forget_read_ahead();
+  read_ahead_->slot = -1;
+}
+
+void CardFiles::forget_read_ahead() {
+  if (!read_ahead_) return;
+  read_ahead_->source.forget();
+  read_ahead_->index.forget();
+}
+
+ReadResult CardFiles::read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
+                              std::string_view text) {
+  const bool ahead = read_ahead_ && read_ahead_->slot >= 0 && &slot(read_ahead_->slot) == &s;
+  if (ahead) {
+    FileWindow& window = &file == &s.source ? read_ahead_->source : read_ahead_->index;
+    const auto bytes = window.read(file, offset, out.size());
+    if (!bytes) return {file_failure(s, file, Failure::kRead, text)};
+    std::copy(bytes->begin(), bytes->end(), out.begin());
+    return ReadResult::of_length(bytes->size());
+  }
+  if (file.seek(offset) < 0) return {file_failure(s, file, Failure::kSeek, text)};
+  const std::int64_t got = file.read(out);
+  if (got < 0) return {file_failure(s, file, Failure::kRead, text)};
+  return ReadResult::of_length(static_cast<std::size_t>(got));
+}
+
+ReadResult CardFiles::read_record(int f, std::int32_t n) {
+  if (!valid_slot(f)) return {Status(Failure::kNoRecord, message::kRecordUnreadable)};
   FileSlot& s = slot(f);
   if (s.is_foreign()) return read_foreign_record(f, n);
   if (s.file_type == file_type::kFixed) return read_fixed_record(f, n);
@@ -60,17 +94,17 @@ int CardFiles::read_record(int f, std::int32_t n) {
     return s.indexed() ? read_vlr_record(f, n) : read_vlr_sequential(f, n);
   // A type no card file has: nothing can be read as a record.
   record_[0] = kTextEnd;
-  return -1;
+  return {Status(Failure::kDamaged, message::kRecordUnreadable, std::string(s.name()))};
 }
 
-int CardFiles::write_record(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
+Status CardFiles::write_record(int f, std::int32_t n) {
+  if (!valid_slot(f)) return Status(Failure::kWrite, message::kRecordNotSaved);
+  forget_read_ahead();
   FileSlot& s = slot(f);
   if (s.is_foreign()) return append_foreign_record(f);
   if (s.file_type == file_type::kFixed) return write_fixed_record(f, n);
   if (s.file_type == file_type::kVlr) return write_vlr_record(f, n);
-  report(message::kRecordNotSaved);
-  return -1;
+  return Status(Failure::kDamaged, message::kRecordNotSaved, std::string(s.name()));
 }
 
 std::int32_t CardFiles::record_count(int f) {
@@ -83,29 +117,28 @@ std::int32_t CardFiles::record_count(int f) {
   return to_count((size - s.data_start) / std::max(s.record_size, 1));
 }
 
-void CardFiles::recount_records(int f) {
-  if (!valid_slot(f)) return;
+Status CardFiles::recount_records(int f) {
+  if (!valid_slot(f)) return {};
   FileSlot& s = slot(f);
   const bool places_in_index = s.file_type == file_type::kVlr || s.is_foreign();
   if (!s.indexed() || !places_in_index) {
     s.record_count = record_count(f);
-    return;
+    return {};
   }
   const std::int64_t z = s.index.size();
   const std::int64_t b = s.block_size;
   if (z < 0) {
     s.record_count = 0;
-    return;
+    return {};
   }
   if (z % b != 0) {
     // The blocks cannot be trusted to say where the last record is.
-    report(message::kIndexSizeDamaged);
     s.record_count = count_records_in_source(f);
-    return;
+    return Status(Failure::kDamaged, message::kIndexSizeDamaged, std::string(s.name()));
   }
   if (z <= b) {
     s.record_count = 0;
-    return;
+    return {};
   }
   const std::int64_t blocks = (z - b) / b;
   const std::int64_t got = s.index.seek(z - b) < 0 ? -1 : s.index.read(std::span(s.block).first(s.block_size));
@@ -117,6 +150,7 @@ void CardFiles::recount_records(int f) {
                                  ? (blocks - 1) * s.records_per_block + used - 1
                                  : blocks - 1;
   s.record_count = to_count(count);
+  return {};
 }
 
 std::int32_t CardFiles::count_records_in_source(int f) {

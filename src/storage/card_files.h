@@ -2,18 +2,21 @@
 // files and the one shared record buffer: headers, records of every file
 // type, record counts and index blocks with their one-block cache.
 //
-// A failed write is shown on the message line where it happens and returns a
-// negative result, so that no record is taken for saved that is not on disk.
+// Nothing here shows or asks anything: every operation returns a Status (or a
+// result holding one) that the command the user runs shows, so that no record
+// is taken for saved that is not on disk and none is shown that was not read.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 
-#include "console/console.h"
 #include "storage/file_slot.h"
+#include "storage/file_window.h"
 #include "storage/record_text.h"
+#include "storage/status.h"
 
 namespace fylo::storage {
 
@@ -21,13 +24,17 @@ inline constexpr std::size_t kMemoryIndexSize = 30000;
 // Loading the memory index fills at most this much of it.
 inline constexpr std::size_t kMemoryIndexFill = 24320;
 
+// A new index block: its number, or the failure.
+struct [[nodiscard]] BlockAppend {
+  Status status;
+  std::int32_t number = -1;
+};
+
 class CardFiles {
  public:
-  explicit CardFiles(console::Console& con);
+  CardFiles();
   CardFiles(const CardFiles&) = delete;
   CardFiles& operator=(const CardFiles&) = delete;
-
-  console::Console& console() { return con_; }
 
   // Slot f, 0 to 5.
   FileSlot& slot(int f) { return slots_[static_cast<std::size_t>(valid_slot(f) ? f : 0)]; }
@@ -35,10 +42,6 @@ class CardFiles {
 
   std::span<std::uint8_t, kRecordBufferSize> record_buffer() { return record_; }
 
-  // Y when a sequential read found the end of its file; shared by all files.
-  char end_of_file_flag = 'N';
-  // Where the record last read by a sequential reader starts in its file.
-  std::int64_t sequential_position = 0;
   // File 1's index blocks held in memory; also the sorts' work area.
   std::array<std::uint8_t, kMemoryIndexSize> memory_index{};
 
@@ -47,61 +50,88 @@ class CardFiles {
   void reset_slot(int f);
 
   // ---- Headers ----
-  // which 'S' (source) or 'I' (index). Returns the bytes read (0 or more), or
-  // -1 for an unreadable source header or a wrong index header (the file is
-  // then unindexed). Sets the slot's attributes.
-  int read_header(int f, char which);
-  // mode 'S' source header, 'M' index header, 'B' both. Returns the count of
-  // the last write, or -1 after showing the failure.
-  int write_header(char mode, int f, std::span<std::uint8_t> buffer);
-  int write_header(char mode, int f) { return write_header(mode, f, record_); }
+  // which 'S' (source) or 'I' (index); length is the bytes read. Fails for an
+  // unreadable source header, or a wrong index header (the file is then
+  // unindexed). Sets the slot's attributes.
+  ReadResult read_header(int f, char which);
+  // mode 'S' source header, 'M' index header, 'B' both.
+  Status write_header(char mode, int f, std::span<std::uint8_t> buffer);
+  Status write_header(char mode, int f) { return write_header(mode, f, record_); }
 
   // ---- Records ----
   // Reads record n into the record buffer. For a VLR or foreign file without
-  // index n is a byte offset to start at, or -1 to go on from the last read.
-  int read_record(int f, std::int32_t n);
-  // Writes the record buffer as record n (a foreign file: appends). Negative
-  // on failure.
-  int write_record(int f, std::int32_t n);
-
-  int read_fixed_record(int f, std::int32_t n);
-  int write_fixed_record(int f, std::int32_t n);
-  int read_vlr_record(int f, std::int32_t n);
-  int write_vlr_record(int f, std::int32_t n);
-  // position: a byte offset, or -1 to go on. Returns the bytes stored plus 1.
-  int read_vlr_sequential(int f, std::int64_t position);
-  // n: a record number when the file is indexed, else a byte offset or -1.
-  int read_foreign_record(int f, std::int64_t n);
-  int append_foreign_record(int f);
+  // index n is a byte offset to start at, or -1 to go on from the last read;
+  // the result then says where the record began and whether the file ended.
+  // kNoRecord when the index has no record at n (the buffer is left as it
+  // was); any other failure means the buffer holds no record.
+  ReadResult read_record(int f, std::int32_t n);
+  // Writes the record buffer as record n (a foreign file: appends).
+  Status write_record(int f, std::int32_t n);
+  // position: a byte offset, or -1 to go on.
+  ReadResult read_vlr_sequential(int f, std::int64_t position);
 
   std::int32_t record_count(int f);
-  void recount_records(int f);
+  // Counts the records afresh into the slot; fails (kDamaged) when a damaged
+  // index made it count them from the source file.
+  Status recount_records(int f);
 
   // ---- Index blocks ----
   // mode 'M': number is a block number (the memory index serves it when it
   // holds it); 'R': a record number, read only; 'A': a record number, and a
   // block beyond the index's end is appended, number becoming the first
-  // record of that block (1 for block 1). Returns the bytes read or -1.
-  int read_index_block(int f, std::int32_t& number, char mode);
-  // Writes the block buffer as the block of record n. Negative on failure.
-  int write_index_block(int f, std::int32_t n);
-  // Appends one empty block; returns its number or -1.
-  std::int32_t append_index_block(int f);
+  // record of that block (1 for block 1). length is the bytes read, 0 past
+  // the index's end.
+  ReadResult read_index_block(int f, std::int32_t& number, char mode);
+  // Writes the block buffer as the block of record n.
+  Status write_index_block(int f, std::int32_t n);
+  // Appends one empty block.
+  BlockAppend append_index_block(int f);
+
+  // ---- Read-ahead ----
+  // Until stop_read_ahead, the record and index block reads of file f go
+  // through windows read in large chunks, as a search taking the file in
+  // order wants. Every write through the table, and emptying the slot,
+  // forgets what the windows hold.
+  void start_read_ahead(int f);
+  void stop_read_ahead();
 
  private:
-  void report(std::string_view message);
-  // The index block operations; a caller that reports a failure in its own
-  // words passes report_failure false.
-  int read_block(int f, std::int32_t& number, char mode, bool report_failure);
-  int store_block(int f, std::int32_t n, bool report_failure);
-  std::int32_t append_block(int f, bool report_failure);
+  struct ReadAhead {
+    int slot = -1;
+    FileWindow source;
+    FileWindow index;
+  };
+  // Reads out.size() bytes (fewer at the end of the file) at offset of the
+  // slot's source or index file, through the read-ahead windows when on.
+  ReadResult read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
+                     std::string_view text);
+  void forget_read_ahead();
+
+  ReadResult read_fixed_record(int f, std::int32_t n);
+  Status write_fixed_record(int f, std::int32_t n);
+  ReadResult read_vlr_record(int f, std::int32_t n);
+  Status write_vlr_record(int f, std::int32_t n);
+  // n: a record number when the file is indexed, else a byte offset or -1.
+  ReadResult read_foreign_record(int f, std::int64_t n);
+  Status append_foreign_record(int f);
+  // The index block operations; the texts are the failure's for the caller
+  // (read_block appends a block in mode 'A', a write).
+  ReadResult read_block(int f, std::int32_t& number, char mode, std::string_view read_text,
+                        std::string_view write_text);
+  Status store_block(int f, std::int32_t n, std::string_view text);
+  BlockAppend append_block(int f, std::string_view text);
   std::int32_t count_records_in_source(int f);
   bool in_memory_index(const FileSlot& s, std::int32_t block) const;
-  std::int64_t write_at(console::File& file, std::int64_t offset, std::span<const std::uint8_t> bytes);
 
-  console::Console& con_;
   std::array<FileSlot, kFileSlots> slots_;
   std::array<std::uint8_t, kRecordBufferSize> record_{};
+  std::unique_ptr<ReadAhead> read_ahead_;  // made on first use: its windows are large
 };
+
+// Writes bytes at offset: ok, or the failure (text) of the slot's file.
+Status write_at(const FileSlot& s, console::File& file, std::int64_t offset, std::span<const std::uint8_t> bytes,
+                std::string_view text);
+// The failure of the slot's file after a read, seek or sync that failed.
+Status file_failure(const FileSlot& s, const console::File& file, Failure kind, std::string_view text);
 
 }  // namespace fylo::storage

@@ -92,13 +92,12 @@ int load_field_definitions(CardFiles& files, int t, int d) {
                               : std::min<std::int32_t>(kMaxDefinitionRecords, files.record_count(d));
   int r = 1;
   for (; r <= n; ++r) {
-    if (in_file_order)
-      files.read_vlr_sequential(d, r == 1 ? definitions.data_start : -1);
-    else
-      files.read_record(d, r);
-    if (files.record_buffer()[0] == kTextEnd) break;
+    const ReadResult read = in_file_order ? files.read_vlr_sequential(d, r == 1 ? definitions.data_start : -1)
+                                          : files.read_record(d, r);
+    // A definition that cannot be read ends the definitions, as an empty one does.
+    if (!read.ok() || files.record_buffer()[0] == kTextEnd) break;
     apply_field_definition(target.fields, r, split_fields(files.record_buffer()));
-    if (in_file_order && files.end_of_file_flag == 'Y') {
+    if (in_file_order && read.end_of_file) {
       ++r;
       break;
     }

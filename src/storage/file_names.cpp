@@ -4,14 +4,34 @@
 #include <algorithm>
 
 namespace fylo::storage {
+namespace {
+
+// Where the file's own name starts after its directories, so that a
+// directory such as ..\CARDS or C:\DATA.OLD\CARDS keeps its path.
+std::size_t own_name_start(std::string_view name) {
+  const std::size_t sep = name.find_last_of("/\\:");
+  return sep == std::string_view::npos ? 0 : sep + 1;
+}
+
+}  // namespace
+
+std::string index_file_name(const NameBuffer& name) {
+  if (name.kind == ExtensionKind::kDefinition) return {};
+  return set_extension(name.name, kIndexExtension, name.kind);
+}
+
+ExtensionKind extension_kind(std::string_view name) {
+  const std::size_t dot = name.find('.', own_name_start(name));
+  if (dot == std::string_view::npos) return ExtensionKind::kNone;
+  const std::string_view ext = name.substr(dot + 1);
+  if (ext.empty()) return ExtensionKind::kEndedWithDot;
+  if (ext.substr(0, 3) == "DEF") return ExtensionKind::kDefinition;
+  return ExtensionKind::kOther;
+}
 
 std::string set_extension(std::string_view name, int entry, ExtensionKind kind) {
   if (kind == ExtensionKind::kDefinition) return std::string(name);
-  // The dot is looked for in the file's own name only, so that a directory
-  // such as ..\CARDS or C:\DATA.OLD\CARDS keeps its path.
-  const std::size_t last_separator = name.find_last_of("/\\:");
-  const std::size_t own = last_separator == std::string_view::npos ? 0 : last_separator + 1;
-  const std::size_t dot = name.find('.', own);
+  const std::size_t dot = name.find('.', own_name_start(name));
   std::string result(name.substr(0, std::min({dot, name.size(), kTypedNameLength})));
   result += '.';
   result += kExtensionTable.substr(static_cast<std::size_t>(std::clamp(entry, 0, 2)) * 3, 3);

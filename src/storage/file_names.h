@@ -24,4 +24,18 @@ enum class ExtensionKind { kNone, kEndedWithDot, kOther, kDefinition };
 // the DEF extension is returned unchanged.
 std::string set_extension(std::string_view name, int entry, ExtensionKind kind);
 
+// The name being opened, as typed or chosen in the file list, and what the
+// typed name ended with.
+struct NameBuffer {
+  std::string name;
+  ExtensionKind kind = ExtensionKind::kNone;
+};
+
+// The index file's name: the base name and MAP; empty for a DEF name.
+std::string index_file_name(const NameBuffer& name);
+
+// The extension kind of a typed, upper-cased name, looked for in its last
+// path component: no "." is none, a final "." ended-with-a-dot, "DEF..." DEF.
+ExtensionKind extension_kind(std::string_view name);
+
 }  // namespace fylo::storage

@@ -44,6 +44,13 @@ struct FieldTables {
   std::array<char, kFieldTableEntries> selection{};  // the field selection list of copies
 };
 
+// The index density (1-5) whose signature strings per record are d.
+constexpr int index_density(int strings_per_record) {
+  int density = 1;
+  while (density < 5 && (1 << (density - 1)) < strings_per_record) ++density;
+  return density;
+}
+
 // The file-name record: " 3   " (a blank, the slot's digit, three blanks)
 // and the file name, at most 24 characters kept, zero-terminated.
 inline constexpr std::size_t kFileNameRecordSize = 30;
@@ -99,6 +106,9 @@ struct FileSlot {
   std::span<std::uint8_t, index_format::kSignatureAreaSize> signature_bytes() {
     return std::span(block).subspan(signature_area).first<index_format::kSignatureAreaSize>();
   }
+  // The index block and the position in it of record n.
+  std::int32_t block_of(std::int32_t n) const { return index_format::block_of(n, records_per_block); }
+  int position_of(std::int32_t n) const { return index_format::position_in_block(n, records_per_block); }
   std::int32_t place_offset(int position) const;
   std::int32_t place_length(int position) const;
   void set_place(int position, std::int32_t offset, std::int32_t length);

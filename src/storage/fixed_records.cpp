@@ -18,28 +18,23 @@ std::int64_t record_offset(const FileSlot& s, std::int32_t n) {
 
 }  // namespace
 
-int CardFiles::read_fixed_record(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
+ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
   const std::size_t size = record_size_of(s);
   // Cleared past the record, so that a record filling all S bytes still ends
   // in a zero byte, and one beyond the end of the file reads as empty.
   std::fill_n(record_.begin(), size + 10, std::uint8_t{0});
-  if (n < 1) return 0;
-  if (s.source.seek(record_offset(s, n)) < 0) return -1;
-  return static_cast<int>(s.source.read(std::span(record_).first(size)));
+  if (n < 1) return {};
+  ReadResult read = read_at(s, s.source, record_offset(s, n), std::span(record_).first(size), message::kRecordUnreadable);
+  if (!read.ok()) record_[0] = kTextEnd;
+  return read;
 }
 
-int CardFiles::write_fixed_record(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
+Status CardFiles::write_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
-  const std::size_t size = record_size_of(s);
-  const std::int64_t written = n < 1 ? -1 : write_at(s.source, record_offset(s, n), std::span(record_).first(size));
-  if (written != static_cast<std::int64_t>(size)) {
-    report(message::kRecordNotSaved);
-    return -1;
-  }
-  return static_cast<int>(written);
+  if (n < 1) return Status(Failure::kNoRecord, message::kRecordNotSaved, std::string(s.name()));
+  return write_at(s, s.source, record_offset(s, n), std::span(record_).first(record_size_of(s)),
+                  message::kRecordNotSaved);
 }
 
 }  // namespace fylo::storage

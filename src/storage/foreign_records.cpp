@@ -17,36 +17,34 @@ ForeignFormat format_of(const FileSlot& s) {
 
 }  // namespace
 
-int CardFiles::read_foreign_record(int f, std::int64_t n) {
-  if (!valid_slot(f)) return -1;
+ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
   FileSlot& s = slot(f);
+  const auto nothing = [&](Status status) {
+    record_[0] = kTextEnd;
+    return ReadResult{std::move(status), 0, true};
+  };
   if (s.indexed() && n >= 0) {
     // A foreign file's index is read as blocks of 16 positions of 608 bytes;
     // only the offset table is needed.
     std::array<std::uint8_t, index_format::kForeignOffsetTableSize> offsets{};
-    const std::int64_t block = n / index_format::kForeignRecordsPerBlock + 1;
-    const std::int64_t got = s.index.seek(block * static_cast<std::int64_t>(index_format::kForeignBlockSize)) < 0
-                                 ? -1
-                                 : s.index.read(offsets);
+    const std::int64_t block = index_format::block_of(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock);
+    if (s.index.seek(block * static_cast<std::int64_t>(index_format::kForeignBlockSize)) < 0)
+      return nothing(file_failure(s, s.index, Failure::kSeek, message::kRecordUnreadable));
+    const std::int64_t got = s.index.read(offsets);
+    if (got < 0) return nothing(file_failure(s, s.index, Failure::kRead, message::kRecordUnreadable));
     const std::int32_t offset =
         got == static_cast<std::int64_t>(offsets.size())
-            ? decode_fixed32(offsets, index_format::kOffsetEntrySize * static_cast<std::size_t>(n % index_format::kForeignRecordsPerBlock))
+            ? decode_fixed32(offsets, index_format::kOffsetEntrySize * static_cast<std::size_t>(index_format::position_in_block(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock)))
             : index_format::kNoRecord;
-    if (offset < 0) {  // no record at this position
-      record_[0] = kTextEnd;
-      end_of_file_flag = 'Y';
-      return -1;
-    }
+    if (offset < 0)  // no record at this position
+      return nothing(Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name())));
     n = offset;
   }
-  if (n >= 0 && s.source.seek(n) < 0) {
-    record_[0] = kTextEnd;
-    end_of_file_flag = 'Y';
-    return -1;
-  }
+  if (n >= 0 && s.source.seek(n) < 0) return nothing(file_failure(s, s.source, Failure::kSeek, message::kRecordUnreadable));
   const std::int64_t here = std::max<std::int64_t>(s.source.tell(), 0);
-  sequential_position = here;
-  end_of_file_flag = 'N';
+  ReadResult result;
+  result.position = here;
+  s.source.clear_error();  // so that a failure of this read is told from the end of the file
   if (s.foreign.valid_at != here) {
     // Reading starts somewhere new: a LF there is bare unless a CR precedes it.
     s.foreign.line_feed = LineFeedState{};
@@ -55,12 +53,16 @@ int CardFiles::read_foreign_record(int f, std::int64_t n) {
   FileBytes bytes(s.source);
   const ForeignText t = read_foreign_text(bytes, format_of(s), s.foreign.line_feed, record_);
   s.foreign.valid_at = s.source.tell();
-  if (t.end_of_file) end_of_file_flag = 'Y';
-  return static_cast<int>(t.stored + 1);
+  result.end_of_file = t.end_of_file;
+  result.length = t.stored + 1;
+  if (t.end_of_file && s.source.error() != 0) {
+    s.foreign.valid_at = -1;
+    return nothing(file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable));
+  }
+  return result;
 }
 
-int CardFiles::append_foreign_record(int f) {
-  if (!valid_slot(f)) return -1;
+Status CardFiles::append_foreign_record(int f) {
   FileSlot& s = slot(f);
   const ForeignFormat format = format_of(s);
   const LineEnds line_ends =
@@ -68,12 +70,9 @@ int CardFiles::append_foreign_record(int f) {
   std::array<std::uint8_t, kForeignRecordOutputSize> out{};
   const std::size_t n = encode_foreign_record(record_, format, line_ends, out);
   s.foreign.valid_at = -1;
-  const std::int64_t written = s.source.seek_end() < 0 ? -1 : s.source.write(std::span(out).first(n));
-  if (written != static_cast<std::int64_t>(n)) {
-    report(message::kRecordNotSaved);
-    return -1;
-  }
-  return static_cast<int>(written);
+  const std::int64_t end = s.source.seek_end();
+  if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
+  return write_at(s, s.source, end, std::span(out).first(n), message::kRecordNotSaved);
 }
 
 }  // namespace fylo::storage

@@ -12,79 +12,83 @@ bool CardFiles::in_memory_index(const FileSlot& s, std::int32_t block) const {
          end <= static_cast<std::int64_t>(memory_index.size());
 }
 
-int CardFiles::read_index_block(int f, std::int32_t& number, char mode) {
-  if (!valid_slot(f)) return -1;
-  return read_block(f, number, mode, true);
+ReadResult CardFiles::read_index_block(int f, std::int32_t& number, char mode) {
+  if (!valid_slot(f)) return {Status(Failure::kNoIndex, message::kIndexBlockUnreadable)};
+  return read_block(f, number, mode, message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
 }
 
-int CardFiles::write_index_block(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
-  return store_block(f, n, true);
+Status CardFiles::write_index_block(int f, std::int32_t n) {
+  if (!valid_slot(f)) return Status(Failure::kNoIndex, message::kIndexBlockNotStored);
+  return store_block(f, n, message::kIndexBlockNotStored);
 }
 
-std::int32_t CardFiles::append_index_block(int f) {
-  if (!valid_slot(f)) return -1;
-  return append_block(f, true);
+BlockAppend CardFiles::append_index_block(int f) {
+  if (!valid_slot(f)) return {Status(Failure::kNoIndex, message::kIndexBlockNotStored)};
+  return append_block(f, message::kIndexBlockNotStored);
 }
 
-int CardFiles::read_block(int f, std::int32_t& number, char mode, bool report_failure) {
+ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::string_view text,
+                                 std::string_view write_text) {
   FileSlot& s = slot(f);
-  if (!s.indexed() || number < 0) return -1;
+  if (!s.indexed()) return {Status(Failure::kNoIndex, text, std::string(s.name()))};
+  if (number < 0) return {Status(Failure::kNoRecord, text, std::string(s.name()))};
   const std::int64_t b = s.block_size;
+  const auto whole = ReadResult::of_length(static_cast<std::size_t>(s.block_size));
   std::int32_t block;
   if (mode == 'M') {
     block = number;
   } else {
-    block = number / s.records_per_block + 1;
-    if (block == s.cached_block) return s.block_size;
+    block = s.block_of(number);
+    if (block == s.cached_block) return whole;
   }
   if (mode == 'A') {
     const std::int64_t size = s.index.size();
-    if (size < 0) return -1;
+    if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
     if (static_cast<std::int64_t>(block) * b >= size) {
-      const std::int32_t added = append_block(f, report_failure);
-      if (added < 0) return -1;
-      number = std::max((added - 1) * s.records_per_block, 1);
-      return s.block_size;  // the block buffer holds the new block
+      BlockAppend added = append_block(f, write_text);
+      if (!added.status.ok()) return {std::move(added.status)};
+      number = std::max((added.number - 1) * s.records_per_block, 1);
+      return whole;  // the block buffer holds the new block
     }
   }
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
-  std::int64_t got;
   if (in_memory_index(s, block)) {
     const auto from = memory_index.begin() + static_cast<std::ptrdiff_t>(block * b);
     std::copy(from, from + b, buffer.begin());
-    got = b;
-  } else {
-    got = s.index.seek(block * b) < 0 ? -1 : s.index.read(buffer);
+    s.cached_block = block;
+    return whole;
   }
-  s.cached_block = got == b ? block : -1;
-  return static_cast<int>(got);
+  s.cached_block = -1;
+  ReadResult read = read_at(s, s.index, block * b, buffer, text);
+  if (read.ok() && read.length == static_cast<std::size_t>(b)) s.cached_block = block;
+  return read;
 }
 
-int CardFiles::store_block(int f, std::int32_t n, bool report_failure) {
+Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   FileSlot& s = slot(f);
-  if (!s.index.is_open() || n < 0) return -1;
+  forget_read_ahead();
+  if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
+  if (n < 0) return Status(Failure::kNoRecord, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
-  const std::int32_t block = n / s.records_per_block + 1;
+  const std::int32_t block = s.block_of(n);
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
-  const std::int64_t written = write_at(s.index, block * b, buffer);
-  if (written != b) {
+  if (Status written = write_at(s, s.index, block * b, buffer, text); !written.ok()) {
     s.cached_block = -1;
-    if (report_failure) report(message::kIndexBlockNotStored);
-    return -1;
+    return written;
   }
   if (in_memory_index(s, block))
     std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block * b));
   s.cached_block = block;
-  return static_cast<int>(written);
+  return {};
 }
 
-std::int32_t CardFiles::append_block(int f, bool report_failure) {
+BlockAppend CardFiles::append_block(int f, std::string_view text) {
   FileSlot& s = slot(f);
-  if (!s.index.is_open()) return -1;
+  forget_read_ahead();
+  if (!s.index.is_open()) return {Status(Failure::kNoIndex, text, std::string(s.name()))};
   const std::int64_t b = s.block_size;
   std::int64_t size = s.index.size();
-  if (size < 0) return -1;
+  if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
   const bool with_places = s.signature_area > 0;
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   std::int32_t number = -1;
@@ -100,16 +104,15 @@ std::int32_t CardFiles::append_block(int f, bool report_failure) {
     // A file that ends in part of a block has that part replaced, so that
     // blocks stay at whole multiples of the block size.
     number = header_only ? 1 : static_cast<std::int32_t>(size / b);
-    if (write_at(s.index, number * b, buffer) != b) {
+    if (Status written = write_at(s, s.index, number * b, buffer, text); !written.ok()) {
       s.cached_block = -1;
-      if (report_failure) report(message::kIndexBlockNotStored);
-      return -1;
+      return {std::move(written)};
     }
     size = (static_cast<std::int64_t>(number) + 1) * b;
     if (!second_block || round == 1) break;
   }
   s.cached_block = number;
-  return number;
+  return {{}, number};
 }
 
 }  // namespace fylo::storage

@@ -53,6 +53,14 @@ inline constexpr int records_per_block(int strings_per_record) {
   return kColumns / strings_per_record;
 }
 
+// Record n lies in block n / R + 1 at position n mod R.
+inline constexpr std::int32_t block_of(std::int32_t record, int records_per_block) {
+  return record / records_per_block + 1;
+}
+inline constexpr int position_in_block(std::int32_t record, int records_per_block) {
+  return static_cast<int>(record % records_per_block);
+}
+
 // Block size and table positions: fixed-length files keep only the signature
 // area in a block.
 inline constexpr std::size_t block_size(bool with_places, int records_per_block) {

@@ -62,6 +62,14 @@ inline constexpr int kMaxHeaderFields = 15;
 inline constexpr int kMaxLeftMargin = 70;
 inline constexpr int kMinRightMargin = 10;
 inline constexpr int kMaxRightMargin = 77;
+// The margins as the user types them, counted from column 1 (the build form,
+// the editor's margins dialog); a file stores each less 1.
+inline constexpr int kLowestTypedLeftMargin = 1;
+inline constexpr int kHighestTypedLeftMargin = 70;
+inline constexpr int kLowestTypedRightMargin = 10;
+inline constexpr int kHighestTypedRightMargin = 78;
+// The left margin a file with fields stores: its text starts after the names.
+inline constexpr int kFieldsLeftMargin = 9;
 inline constexpr int kDefaultLeftMargin = 0;
 inline constexpr int kDefaultRightMargin = 76;
 // A record size outside 1-4800 cannot be worked with (a record never exceeds

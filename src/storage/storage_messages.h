@@ -1,6 +1,5 @@
-// The texts that card file storage shows when something goes wrong. Every
-// failed write is reported where it happens, so that no record is taken for
-// saved that is not on the disk.
+// The texts of card file storage's failures. Storage puts them in the Status
+// it returns; the command the user runs shows them.
 #pragma once
 
 #include <string_view>
@@ -13,8 +12,10 @@ inline constexpr std::string_view kIndexHeaderIncorrect =
 inline constexpr std::string_view kSourceHeaderNotStored = "ERROR in storing source file header!  ";
 inline constexpr std::string_view kIndexHeaderNotStored = "ERROR in storing index file header!  ";
 
+inline constexpr std::string_view kRecordUnreadable = "ERROR reading record!  ";
 inline constexpr std::string_view kRecordNotSaved = "ERROR writing record: record not saved!  ";
 inline constexpr std::string_view kNoIndexRecordNotSaved = "File has no index: record not saved!  ";
+inline constexpr std::string_view kIndexBlockUnreadable = "ERROR reading index block!  ";
 inline constexpr std::string_view kIndexBlockNotStored = "ERROR writing index block!  ";
 inline constexpr std::string_view kOldCopyNotCleared = "Record saved, but ERROR clearing its old copy!  ";
 inline constexpr std::string_view kUnusedCountNotStored =

@@ -17,36 +17,40 @@ namespace {
 constexpr std::array<std::uint8_t, kMaxTextLength> kZeros{};
 }
 
-int CardFiles::read_vlr_record(int f, std::int32_t n) {
-  if (!valid_slot(f) || n < 0) return -1;
+ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
+  if (n < 0) return {Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name()))};
   std::int32_t number = n;
-  if (read_block(f, number, 'R', false) < s.block_size) return -1;
-  const int p = n % s.records_per_block;
+  const ReadResult block = read_block(f, number, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
+  if (!block.ok()) return block;
+  if (block.length < static_cast<std::size_t>(s.block_size)) {
+    const Failure kind = block.length == 0 ? Failure::kNoRecord : Failure::kDamaged;
+    return {Status(kind, message::kRecordUnreadable, std::string(s.name()))};
+  }
+  const int p = s.position_of(n);
   const std::int32_t offset = s.place_offset(p);
   const std::int32_t stored = s.place_length(p);
-  if (offset < 0 || stored < 0) return -1;  // no record here: the buffer stays as it was
+  if (offset < 0 || stored < 0)  // no record here: the buffer stays as it was
+    return {Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name()))};
   // A damaged length never makes a read larger than a record.
   const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(stored), kMaxTextLength);
   std::fill_n(record_.begin(), length + 1, std::uint8_t{0});
-  if (s.source.seek(offset) < 0) return -1;
-  return static_cast<int>(s.source.read(std::span(record_).first(length)));
+  ReadResult read = read_at(s, s.source, offset, std::span(record_).first(length), message::kRecordUnreadable);
+  if (!read.ok()) record_[0] = kTextEnd;
+  return read;
 }
 
-int CardFiles::write_vlr_record(int f, std::int32_t n) {
-  if (!valid_slot(f)) return -1;
+Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
-  if (!s.indexed()) {
-    report(message::kNoIndexRecordNotSaved);
-    return -1;
-  }
+  const auto not_saved = [&](Failure kind) { return Status(kind, message::kRecordNotSaved, std::string(s.name())); };
+  if (!s.indexed()) return Status(Failure::kNoIndex, message::kNoIndexRecordNotSaved, std::string(s.name()));
+  if (n < 1) return not_saved(Failure::kNoRecord);
   std::int32_t number = n;
-  if (n < 1 || read_block(f, number, 'A', false) < s.block_size) {
-    report(message::kRecordNotSaved);
-    return -1;
-  }
+  const ReadResult block = read_block(f, number, 'A', message::kRecordNotSaved, message::kRecordNotSaved);
+  if (!block.ok()) return block.status;
+  if (block.length < static_cast<std::size_t>(s.block_size)) return not_saved(Failure::kDamaged);
   n = number;
-  int p = n % s.records_per_block;
+  int p = s.position_of(n);
   // A new record takes the first free position after the last used one.
   if (s.place_offset(p) < 0)
     while (p > 0 && s.place_offset(p - 1) < 0) --p;
@@ -70,53 +74,51 @@ int CardFiles::write_vlr_record(int f, std::int32_t n) {
 
   if (is_new || damaged || static_cast<std::int32_t>(length) > old_length) {
     const std::int64_t end = s.source.seek_end();
-    if (end < 0 || end > std::numeric_limits<std::int32_t>::max() || s.source.write(text) != static_cast<std::int64_t>(length)) {
-      report(message::kRecordNotSaved);
-      return -1;
-    }
+    if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
+    if (end > std::numeric_limits<std::int32_t>::max()) return not_saved(Failure::kNoSpace);
+    if (Status written = write_at(s, s.source, end, text, message::kRecordNotSaved); !written.ok()) return written;
     s.set_place(p, static_cast<std::int32_t>(end), static_cast<std::int32_t>(length));
-    if (store_block(f, n, false) < 0) {
-      report(message::kRecordNotSaved);
-      return -1;
-    }
-    if (is_new || damaged) return 1;
+    if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) return placed;
+    if (is_new || damaged) return {};
 
     const std::size_t blank = static_cast<std::size_t>(std::max(old_length, std::int32_t{1}));
-    if (write_at(s.source, old_offset, std::span(kZeros).first(blank)) != static_cast<std::int64_t>(blank)) {
-      report(message::kOldCopyNotCleared);
-      return 1;
-    }
+    if (!write_at(s, s.source, old_offset, std::span(kZeros).first(blank), message::kOldCopyNotCleared).ok())
+      return Status(Failure::kLeftover, message::kOldCopyNotCleared, std::string(s.name()), s.source.error());
     s.unused_bytes = static_cast<std::int32_t>(std::min<std::int64_t>(
         static_cast<std::int64_t>(s.unused_bytes) + static_cast<std::int64_t>(blank), std::numeric_limits<std::int32_t>::max()));
     std::array<std::uint8_t, 4> count{};
     encode_fixed32(count, 0, s.unused_bytes);
-    if (write_at(s.source, header::kUnusedBytesOffset, count) != 4) report(message::kUnusedCountNotStored);
-    return 1;
+    if (!write_at(s, s.source, header::kUnusedBytesOffset, count, message::kUnusedCountNotStored).ok())
+      return Status(Failure::kLeftover, message::kUnusedCountNotStored, std::string(s.name()), s.source.error());
+    return {};
   }
 
   // In place: the bytes after the text are cleared, so that reading the file
   // in order (as re-indexing does) finds no remains of the longer old text.
   std::fill(record_.begin() + static_cast<std::ptrdiff_t>(length),
             record_.begin() + static_cast<std::ptrdiff_t>(old_length), std::uint8_t{0});
-  const auto stored = std::span(record_).first(static_cast<std::size_t>(old_length));
-  if (write_at(s.source, old_offset, stored) != old_length) {
-    report(message::kRecordNotSaved);
-    return -1;
-  }
-  return 1;
+  return write_at(s, s.source, old_offset, std::span(record_).first(static_cast<std::size_t>(old_length)),
+                  message::kRecordNotSaved);
 }
 
-int CardFiles::read_vlr_sequential(int f, std::int64_t position) {
-  if (!valid_slot(f)) return -1;
+ReadResult CardFiles::read_vlr_sequential(int f, std::int64_t position) {
+  if (!valid_slot(f)) return {Status(Failure::kNoRecord, message::kRecordUnreadable), 0, true};
   FileSlot& s = slot(f);
-  if (position >= 0) (void)s.source.seek(position);
-  sequential_position = std::max<std::int64_t>(s.source.tell(), 0);
-  end_of_file_flag = 'N';
+  if (position >= 0 && s.source.seek(position) < 0)
+    return {file_failure(s, s.source, Failure::kSeek, message::kRecordUnreadable), 0, true};
+  ReadResult result;
+  s.source.clear_error();  // so that a failure of this read is told from the end of the file
+  result.position = std::max<std::int64_t>(s.source.tell(), 0);
   FileBytes bytes(s.source);
   const VlrText t = read_vlr_text(bytes, record_);
-  sequential_position += static_cast<std::int64_t>(t.skipped);
-  if (t.end_of_file) end_of_file_flag = 'Y';
-  return static_cast<int>(t.length);
+  result.position += static_cast<std::int64_t>(t.skipped);
+  result.end_of_file = t.end_of_file;
+  result.length = t.length;
+  if (t.end_of_file && s.source.error() != 0) {
+    record_[0] = kTextEnd;
+    result.status = file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable);
+  }
+  return result;
 }
 
 }  // namespace fylo::storage

@@ -62,7 +62,7 @@ TEST_F(EditCommandTest, TheGotoAndFormPromptsOfferTheirDefaults) {
   };
   for (const auto& c : cases) {
     std::int32_t current = c.current;
-    EXPECT_THROW(prompt_record_number(files, 1, c.kind, current), RunEnded);
+    EXPECT_THROW(prompt_record_number(con, files, 1, c.kind, current), RunEnded);
     EXPECT_EQ(text(23), c.prompt);
     EXPECT_EQ(text(24), "Records in file CARDS.FYL:  0");
   }

@@ -37,7 +37,7 @@ struct EditorFixture : ::testing::Test {
   LineBuffer lines;
   BlockStore blocks;
   EditorContext context{con, lines, blocks, 7};
-  storage::CardFiles files{con};
+  storage::CardFiles files;
   storage::FileSlot& slot = files.slot(1);
   std::span<std::uint8_t, storage::kRecordBufferSize> buffer = files.record_buffer();
 

@@ -79,14 +79,14 @@ TEST_F(FoundRecord, PageLaysTheRecordOutFromRowTwo) {
 }
 
 TEST_F(FoundRecord, TheFileSuppliesTheFields) {
-  storage::CardFiles files(con);
+  storage::CardFiles files;
   storage::FileSlot& slot = files.slot(2);
   slot.number_of_fields = 2;
   std::memcpy(slot.fields.names[1].data(), "Title", 5);
   std::memcpy(slot.fields.names[2].data(), "Year", 4);
   const std::string dune = "Dune\x12\r1965";
   std::copy(dune.begin(), dune.end(), files.record_buffer().begin());
-  show_found_record(files, 2, files.record_buffer(), 1, display_form::kPage, list_row, lines);
+  show_found_record(con, files, 2, files.record_buffer(), 1, display_form::kPage, list_row, lines);
   EXPECT_EQ(text(2), "Title     Dune");
   EXPECT_EQ(text(3), "Year      1965");
 }

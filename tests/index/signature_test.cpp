@@ -222,7 +222,7 @@ TEST_F(WriteSignatureTest, RecordSeventeenIsColumnOneOfBlockTwo) {
   make_fixed(1);
   for (std::int32_t n = 1; n <= 17; ++n) {
     set_record(n == 17 ? "abc" : "xyz");
-    ASSERT_EQ(write_signature(files, 1, n), 512) << n;
+    ASSERT_TRUE(write_signature(files, 1, n).ok()) << n;
   }
   EXPECT_EQ(testing::read_file(path("F.MAP")).size(), 3u * 512) << "the index grew block by block";
   const Area block2 = block_on_disk(2);
@@ -234,14 +234,14 @@ TEST_F(WriteSignatureTest, RecordSeventeenIsColumnOneOfBlockTwo) {
 TEST_F(WriteSignatureTest, ARewrittenRecordLosesItsOldBitsAndAnEmptyOneHasNone) {
   make_fixed(2);
   set_record("john");
-  ASSERT_GT(write_signature(files, 1, 3), 0);
+  ASSERT_TRUE(write_signature(files, 1, 3).ok());
   set_record("abc");
-  ASSERT_GT(write_signature(files, 1, 2), 0);
+  ASSERT_TRUE(write_signature(files, 1, 2).ok());
   Area block = block_on_disk(1);
   EXPECT_EQ(words_in_column(block, 6), (std::vector<int>{17, 202}));
   EXPECT_EQ(words_in_column(block, 4), std::vector<int>{237});
   set_record("");
-  ASSERT_GT(write_signature(files, 1, 3), 0);
+  ASSERT_TRUE(write_signature(files, 1, 3).ok());
   block = block_on_disk(1);
   EXPECT_TRUE(words_in_column(block, 6).empty());
   EXPECT_TRUE(words_in_column(block, 7).empty());
@@ -251,7 +251,7 @@ TEST_F(WriteSignatureTest, ARewrittenRecordLosesItsOldBitsAndAnEmptyOneHasNone) 
 TEST_F(WriteSignatureTest, OneRecordPerBlockOwnsAllSixteenColumns) {
   make_fixed(16);
   set_record("first record");
-  ASSERT_GT(write_signature(files, 1, 1), 0);
+  ASSERT_TRUE(write_signature(files, 1, 1).ok());
   EXPECT_EQ(testing::read_file(path("F.MAP")).size(), 3u * 512) << "header, block 1 for record 0, block 2";
   EXPECT_FALSE(words_in_column(block_on_disk(2), 0).empty());
   EXPECT_TRUE(words_in_column(block_on_disk(1), 0).empty());
@@ -261,7 +261,7 @@ TEST_F(WriteSignatureTest, AFileWithoutIndexStoresNothing) {
   make_fixed(1);
   files.slot(1).index_status = 'N';
   set_record("abc");
-  EXPECT_EQ(write_signature(files, 1, 1), 0);
+  EXPECT_TRUE(write_signature(files, 1, 1).ok());
   EXPECT_EQ(testing::read_file(path("F.MAP")).size(), 512u);
 }
 
@@ -269,9 +269,9 @@ TEST_F(WriteSignatureTest, AFailedBlockWriteIsPassedBack) {
   make_fixed(1);
   files.slot(1).index = console::File::open("/dev/full");
   set_record("abc");
-  platform.add_keys("\r");
-  EXPECT_LT(write_signature(files, 1, 1), 0);
-  EXPECT_TRUE(showed(storage::message::kIndexBlockNotStored));
+  const storage::Status written = write_signature(files, 1, 1);
+  EXPECT_EQ(written.message(), storage::message::kIndexBlockNotStored);
+  EXPECT_EQ(written.error(), ENOSPC);
   EXPECT_EQ(files.slot(1).cached_block, -1);
 }
 

@@ -14,9 +14,9 @@
 #include "console/messages.h"
 #include "index/signature.h"
 #include "storage/byte_coding.h"
-#include "storage/file_commands.h"
-#include "storage/file_selection.h"
-#include "storage/file_status.h"
+#include "files/file_commands.h"
+#include "files/file_selection.h"
+#include "files/file_status.h"
 #include "search_scenario.h"
 #include "support/scenario.h"
 
@@ -364,11 +364,11 @@ TEST(FilesMemory, LoadsFileOnesIndexUpToTheBufferFill) {
     console::VirtualPlatform platform("cards\r" "\x1b");
     console::Console con(platform);
     console::FileSystem fs(indexed.dir().path());
-    storage::CardFiles files(con);
-    storage::FileCommands commands(files, fs);
-    ASSERT_EQ(commands.open_files(-1), storage::kEscape);
+    storage::CardFiles files;
+    files::FileCommands commands(con, files, fs);
+    ASSERT_EQ(commands.open_files(-1), files::kEscape);
     files.slot(1).memory_first = files.slot(1).memory_last = 7;  // an earlier loading
-    EXPECT_EQ(storage::load_index_to_memory(files), c.last);
+    EXPECT_EQ(files::load_index_to_memory(con, files), c.last);
     EXPECT_EQ(files.slot(1).memory_first, c.last == 0 ? 0 : 1) << "a header alone gives no range";
     EXPECT_EQ(files.slot(1).memory_last, c.last);
     EXPECT_EQ(con.screen().row_text(console::kMessageRow).substr(0, 26), "Loading index of CARDS.FYL");

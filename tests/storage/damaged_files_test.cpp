@@ -30,11 +30,10 @@ class DamagedFilesTest : public testing::StorageTest {
 
 TEST_F(DamagedFilesTest, AnIndexOfPartBlocksIsReportedAndTheSourceCounted) {
   make_vlr(testing::concat({testing::make_place_block(16, {{0, 0}, {256, 6}}), Bytes(100, 0)}));
-  platform.add_keys("\r");
   open_card_file(1, "D.FYL", "D.MAP");
-  EXPECT_TRUE(showed(message::kIndexSizeDamaged));
+  EXPECT_EQ(notice.message(), message::kIndexSizeDamaged);
   EXPECT_EQ(files.slot(1).record_count, 3);
-  files.read_record(1, 1);
+  (void)files.read_record(1, 1);
   EXPECT_EQ(record_text(), "alpha") << "whole blocks still serve";
 }
 
@@ -48,10 +47,8 @@ TEST_F(DamagedFilesTest, AForeignFilesDamagedIndexCountsByDelimiter) {
   open_foreign_file(2, "F.TXT", file_type::kUnknown, 0, 0);
   FileSlot& s = files.slot(2);
   s.index = console::File::open(path("F.MAP"));
-  ASSERT_GE(files.read_header(2, 'I'), 0);
-  platform.add_keys("\r");
-  files.recount_records(2);
-  EXPECT_TRUE(showed(message::kIndexSizeDamaged));
+  ASSERT_TRUE(files.read_header(2, 'I').ok());
+  EXPECT_EQ(files.recount_records(2).message(), message::kIndexSizeDamaged);
   EXPECT_EQ(s.record_count, 3);
 }
 
@@ -59,15 +56,15 @@ TEST_F(DamagedFilesTest, PlacesThatPointNowhereReadAsNoRecord) {
   make_vlr(testing::make_place_block(16, {{0, 0}, {-5, 6}, {100000, 6}, {256, 30000}, {262, -1}, {256, -32768}}));
   open_card_file(1, "D.FYL", "D.MAP");
   set_record("before");
-  EXPECT_EQ(files.read_record(1, 1), -1) << "negative offset";
+  EXPECT_FALSE(files.read_record(1, 1).ok()) << "negative offset";
   EXPECT_EQ(record_text(), "before");
-  EXPECT_EQ(files.read_record(1, 2), 0) << "offset past the end";
+  EXPECT_EQ(files.read_record(1, 2).length, 0u) << "offset past the end";
   EXPECT_EQ(record_text(), "");
-  files.read_record(1, 3);
+  (void)files.read_record(1, 3);
   EXPECT_EQ(record_text(), "alpha") << "a huge length reads no more than a record";
   set_record("before");
-  EXPECT_EQ(files.read_record(1, 4), -1) << "negative length";
-  EXPECT_EQ(files.read_record(1, 5), -1) << "negative length";
+  EXPECT_FALSE(files.read_record(1, 4).ok()) << "negative length";
+  EXPECT_FALSE(files.read_record(1, 5).ok()) << "negative length";
   EXPECT_EQ(record_text(), "before");
 }
 
@@ -76,15 +73,15 @@ TEST_F(DamagedFilesTest, ARecordWithAnImpossibleLengthIsWrittenElsewhereAndNothi
   open_card_file(1, "D.FYL", "D.MAP");
   const Bytes before = testing::read_file(path("D.FYL"));
   set_record("new text");
-  ASSERT_EQ(files.write_record(1, 1), 1);
+  ASSERT_TRUE(files.write_record(1, 1).ok());
   set_record("other");
-  ASSERT_EQ(files.write_record(1, 2), 1) << "an offset inside the header";
+  ASSERT_TRUE(files.write_record(1, 2).ok()) << "an offset inside the header";
   const Bytes after = testing::read_file(path("D.FYL"));
   EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
   EXPECT_EQ(files.slot(1).unused_bytes, 0);
-  files.read_record(1, 1);
+  (void)files.read_record(1, 1);
   EXPECT_EQ(record_text(), "new text");
-  files.read_record(1, 2);
+  (void)files.read_record(1, 2);
   EXPECT_EQ(record_text(), "other");
 }
 
@@ -98,7 +95,7 @@ TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
     const int expected_size = size == "    0" ? 1 : 4800;
     EXPECT_EQ(files.slot(1).record_size, expected_size);
     EXPECT_EQ(files.record_count(1), 10000 / expected_size);
-    files.read_record(1, 2);
+    (void)files.read_record(1, 2);
     EXPECT_EQ(record_text(), std::string(static_cast<std::size_t>(expected_size), 'q'));
   }
 }
@@ -122,7 +119,6 @@ TEST_F(DamagedFilesTest, FilesOfRandomBytesOpenAndReadToTheirEnd) {
   const std::string_view sources[] = {"", "Fylo Source V3.0"};
   const std::string_view indexes[] = {"", "Fylo Index  V3.0"};
   const int types[] = {0, 1, 5, file_type::kAscii, file_type::kWordStar, file_type::kWordPerfect, file_type::kUnknown};
-  platform.add_keys(std::string(1000, '\r'));
   for (std::size_t size : sizes)
     for (std::string_view source_prefix : sources)
       for (std::string_view index_prefix : indexes)
@@ -136,28 +132,28 @@ TEST_F(DamagedFilesTest, FilesOfRandomBytesOpenAndReadToTheirEnd) {
           s.source = console::File::open(path("R.FYL"));
           s.index = console::File::open(path("R.MAP"));
           s.status = 'O';
-          files.read_header(1, 'S');
+          (void)files.read_header(1, 'S');
           s.data_start = s.file_type >= file_type::kFirstForeign ? 0 : 256;
-          files.read_header(1, 'I');
+          (void)files.read_header(1, 'I');
           s.file_type = type;
           s.set_block_geometry(type);
           s.delimiter = {static_cast<int>(random() % 256), static_cast<int>(random() % 2) * 13};
           s.record_count = files.record_count(1);
-          files.recount_records(1);
+          (void)files.recount_records(1);
           const std::int32_t count = std::min(files.record_count(1), 300);
           for (std::int32_t n = 1; n <= count; ++n) {
-            files.read_record(1, n);
+            (void)files.read_record(1, n);
             expect_bounded_text(files, what);
           }
           // and in file order, to the end
           if (type != 1 && type < file_type::kFirstForeign) continue;
           s.index_status = 'N';
-          files.read_record(1, 0);
-          for (int guard = 0; files.end_of_file_flag == 'N' && guard < 100000; ++guard) {
-            files.read_record(1, -1);
+          bool end = files.read_record(1, 0).end_of_file;
+          for (int guard = 0; !end && guard < 100000; ++guard) {
+            end = files.read_record(1, -1).end_of_file;
             expect_bounded_text(files, what);
           }
-          EXPECT_EQ(files.end_of_file_flag, 'Y') << what;
+          EXPECT_TRUE(end) << what;
         }
 }
 

@@ -45,14 +45,14 @@ TEST_F(FixedRecordsTest, ReadsRecordsByNumber) {
   };
   for (const auto& c : cases) {
     set_record("stale text from an earlier record");
-    files.read_record(1, c.n);
+    (void)files.read_record(1, c.n);
     EXPECT_EQ(record_text(), c.expected) << c.n;
   }
 }
 
 TEST_F(FixedRecordsTest, WritesTheFirstRecordSizeBytesAtTheRecordsPlace) {
   set_record("second, rewritten");
-  EXPECT_EQ(files.write_record(1, 2), static_cast<int>(kSize));
+  EXPECT_TRUE(files.write_record(1, 2).ok());
   const Bytes file = testing::read_file(path("CARDS.FYL"));
   const Bytes stored(file.begin() + 256 + kSize, file.begin() + 256 + 2 * kSize);
   Bytes expected(kSize, 0xEE);  // the buffer's bytes after the text go along
@@ -60,17 +60,17 @@ TEST_F(FixedRecordsTest, WritesTheFirstRecordSizeBytesAtTheRecordsPlace) {
   std::copy(text.begin(), text.end(), expected.begin());
   expected[text.size()] = 0;
   EXPECT_EQ(stored, expected);
-  files.read_record(1, 2);
+  (void)files.read_record(1, 2);
   EXPECT_EQ(record_text(), "second, rewritten");
   EXPECT_EQ(files.record_count(1), 3);
 }
 
 TEST_F(FixedRecordsTest, WritingThePartialRecordCompletesIt) {
   set_record("four");
-  ASSERT_GT(files.write_record(1, 4), 0);
+  ASSERT_TRUE(files.write_record(1, 4).ok());
   EXPECT_EQ(files.record_count(1), 4);
   set_record("five");
-  ASSERT_GT(files.write_record(1, 5), 0);
+  ASSERT_TRUE(files.write_record(1, 5).ok());
   EXPECT_EQ(files.record_count(1), 5);
   EXPECT_EQ(testing::read_file(path("CARDS.FYL")).size(), 256 + 5 * kSize);
 }

@@ -140,17 +140,17 @@ TEST_F(ForeignFileTest, ReadsRecordAfterRecordFromTheFile) {
   open_foreign_file(1, "LETTERS.TXT", kAscii, 13, 13);
   EXPECT_EQ(files.slot(1).file_type, kAscii);
   EXPECT_EQ(files.record_count(1), 37) << "without index a foreign file counts its bytes";
-  files.read_record(1, 0);
+  ReadResult read = files.read_record(1, 0);
   EXPECT_EQ(record_text(), "Dear John,\rhow are you?");
-  EXPECT_EQ(files.sequential_position, 0);
-  EXPECT_EQ(files.end_of_file_flag, 'N');
-  files.read_record(1, -1);
+  EXPECT_EQ(read.position, 0);
+  EXPECT_FALSE(read.end_of_file);
+  read = files.read_record(1, -1);
   EXPECT_EQ(record_text(), "Yours,\rMary\r");
-  EXPECT_EQ(files.sequential_position, 25) << "just after the LF that ended the last record";
-  EXPECT_EQ(files.end_of_file_flag, 'Y');
+  EXPECT_EQ(read.position, 25) << "just after the LF that ended the last record";
+  EXPECT_TRUE(read.end_of_file);
   // Starting again in the middle of the text: the LF at 23 follows an LF,
   // so it is a line end of its own.
-  files.read_record(1, 23);
+  (void)files.read_record(1, 23);
   EXPECT_EQ(record_text(), "Yours,\rMary\r");
 }
 
@@ -161,13 +161,13 @@ TEST_F(ForeignFileTest, ReadingOnIsUndisturbedByOtherFiles) {
   testing::write_file(path("B.TXT"), testing::bytes_of("other\r\nfile\r\n"));
   open_foreign_file(1, "A.TXT", kAscii, 13, 0);
   open_foreign_file(2, "B.TXT", kAscii, 13, 0);
-  files.read_record(1, 0);
+  ReadResult read = files.read_record(1, 0);
   for (int i = 0; i < 20000; ++i) {
     ASSERT_EQ(record_text(), "record " + std::to_string(i));
-    files.read_record(2, i % 2 == 0 ? 0 : -1);
-    files.read_record(1, -1);
+    (void)files.read_record(2, i % 2 == 0 ? 0 : -1);
+    read = files.read_record(1, -1);
   }
-  EXPECT_EQ(files.end_of_file_flag, 'Y');
+  EXPECT_TRUE(read.end_of_file);
 }
 
 TEST_F(ForeignFileTest, AnIndexGivesTheOffsetOfARecord) {
@@ -179,16 +179,16 @@ TEST_F(ForeignFileTest, AnIndexGivesTheOffsetOfARecord) {
   open_foreign_file(1, "IDX.TXT", 20, 0, 0);
   FileSlot& s = files.slot(1);
   s.index = console::File::open(path("IDX.MAP"));
-  ASSERT_GE(files.read_header(1, 'I'), 0);
+  ASSERT_TRUE(files.read_header(1, 'I').ok());
   EXPECT_EQ(s.file_type, kAscii) << "the index header tells the type";
   EXPECT_EQ(s.delimiter[0], 13);
-  files.recount_records(1);
+  (void)files.recount_records(1);
   EXPECT_EQ(s.record_count, 2);
-  files.read_record(1, 2);
+  (void)files.read_record(1, 2);
   EXPECT_EQ(record_text(), "two");
-  files.read_record(1, 1);
+  (void)files.read_record(1, 1);
   EXPECT_EQ(record_text(), "one");
-  files.read_record(1, 5);
+  (void)files.read_record(1, 5);
   EXPECT_EQ(record_text(), "") << "a position without a record reads as empty";
 }
 

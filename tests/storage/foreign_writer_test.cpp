@@ -74,7 +74,7 @@ TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
     files.reset_slot(4);
     open_foreign_file(4, "OUT.TXT", kAscii, 13, 13);
     set_record("new\rline");
-    EXPECT_GT(files.write_record(4, 99), 0) << c.what;
+    EXPECT_TRUE(files.write_record(4, 99).ok()) << c.what;
     EXPECT_EQ(testing::read_file(path("OUT.TXT")), testing::bytes_of(c.expected)) << c.what;
   }
 }
@@ -85,7 +85,7 @@ TEST_F(AppendTest, AWordStarSoftReturnDoesNotMakeTheFileBareLineFeed) {
   open_foreign_file(4, "WS.DOC", kWs, 13, 13);
   for (int i = 0; i < 2; ++i) {
     set_record("one\ntwo");
-    ASSERT_GT(files.write_record(4, 99), 0);
+    ASSERT_TRUE(files.write_record(4, 99).ok());
   }
   EXPECT_EQ(testing::read_file(path("WS.DOC")), testing::bytes_of("one\x8D\ntwo\r\n\r\none\x8D\ntwo\r\n\r\n"));
 }
@@ -100,14 +100,14 @@ TEST_F(AppendTest, AnAppendedRecordReadsBackAsItWas) {
       files.reset_slot(1);
       open_foreign_file(1, "RT.TXT", f.file_type, f.first_delimiter, f.second_delimiter);
       set_record("a \x95" "bold\xA2 line\rand another");
-      ASSERT_GT(files.write_record(1, 1), 0);
+      ASSERT_TRUE(files.write_record(1, 1).ok());
       set_record("second");
-      ASSERT_GT(files.write_record(1, 2), 0);
-      files.read_record(1, 0);
-      if (!existing.empty()) files.read_record(1, -1);
+      ASSERT_TRUE(files.write_record(1, 2).ok());
+      (void)files.read_record(1, 0);
+      if (!existing.empty()) (void)files.read_record(1, -1);
       const std::string expected = f.file_type == kAscii ? "a bold line\rand another" : "a \x95" "bold\xA2 line\rand another";
       EXPECT_EQ(record_text(), expected) << f.file_type << " " << f.first_delimiter;
-      files.read_record(1, -1);
+      (void)files.read_record(1, -1);
       EXPECT_EQ(record_text(), "second") << f.file_type << " " << f.first_delimiter;
     }
   }

@@ -131,7 +131,7 @@ class HeaderFileTest : public testing::StorageTest {
 };
 
 TEST_F(HeaderFileTest, WritesBothHeadersByteByByte) {
-  ASSERT_EQ(files.write_header('B', 2), 512 + 6 * 8);
+  ASSERT_TRUE(files.write_header('B', 2).ok());
   const Bytes source = testing::read_file(path("CARDS.FYL"));
   ASSERT_EQ(source.size(), 256u);
   Bytes expected(256, 0);
@@ -162,14 +162,14 @@ TEST_F(HeaderFileTest, WritesBothHeadersByteByByte) {
 }
 
 TEST_F(HeaderFileTest, AnIndexHeaderWrittenAloneHasNoFieldNames) {
-  ASSERT_EQ(files.write_header('M', 2), 560);
+  ASSERT_TRUE(files.write_header('M', 2).ok());
   const Bytes index = testing::read_file(path("CARDS.MAP"));
   EXPECT_TRUE(std::all_of(index.begin() + 60, index.end(), [](std::uint8_t b) { return b == 0; }));
   EXPECT_EQ(testing::read_file(path("CARDS.FYL")).size(), 0u);
 }
 
 TEST_F(HeaderFileTest, WhatIsWrittenReadsBack) {
-  ASSERT_GT(files.write_header('B', 2), 0);
+  ASSERT_TRUE(files.write_header('B', 2).ok());
   files.reset_slot(2);
   open_card_file(2, "CARDS.FYL", "CARDS.MAP");
   const FileSlot& s = files.slot(2);
@@ -186,13 +186,12 @@ TEST_F(HeaderFileTest, WhatIsWrittenReadsBack) {
   EXPECT_EQ(s.signature_area, 48u);
   EXPECT_EQ(s.index_status, 'S');
   EXPECT_STREQ(s.fields.names[2].data(), "ZIP");
-  EXPECT_TRUE(platform.shown.empty());
 }
 
 TEST_F(HeaderFileTest, AFixedLengthFileHasPlainBlocks) {
   FileSlot& s = files.slot(2);
   s.file_type = 0;
-  ASSERT_EQ(files.write_header('B', 2), 512);
+  ASSERT_TRUE(files.write_header('B', 2).ok());
   files.reset_slot(2);
   open_card_file(2, "CARDS.FYL", "CARDS.MAP");
   EXPECT_EQ(files.slot(2).block_size, 512);
@@ -200,40 +199,36 @@ TEST_F(HeaderFileTest, AFixedLengthFileHasPlainBlocks) {
 }
 
 TEST_F(HeaderFileTest, AWrongIndexHeaderLeavesTheFileUnindexed) {
-  ASSERT_GT(files.write_header('S', 2), 0);
+  ASSERT_TRUE(files.write_header('S', 2).ok());
   testing::write_file(path("CARDS.MAP"), testing::bytes_of("garbage"));
-  platform.add_keys("\r");
   files.reset_slot(2);
   open_card_file(2, "CARDS.FYL");
   FileSlot& s = files.slot(2);
   s.index = console::File::open(path("CARDS.MAP"));
-  EXPECT_EQ(files.read_header(2, 'I'), -1);
+  const ReadResult read = files.read_header(2, 'I');
+  EXPECT_EQ(read.status.kind(), Failure::kDamaged);
+  EXPECT_EQ(read.status.message(), message::kIndexHeaderIncorrect);
   EXPECT_EQ(s.index_status, 'N');
-  EXPECT_TRUE(showed(std::string(message::kIndexHeaderIncorrect) + "|Press <Enter> to continue"));
   EXPECT_EQ(testing::read_file(path("CARDS.MAP")), testing::bytes_of("garbage")) << "the index is not changed";
 }
 
 TEST_F(HeaderFileTest, FailedHeaderWritesAreReported) {
   FileSlot& s = files.slot(2);
   s.source = console::File::open("/dev/full");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_header('B', 2), -1);
-  EXPECT_TRUE(showed(std::string("|") + std::string(message::kSourceHeaderNotStored)));
+  EXPECT_EQ(files.write_header('B', 2).message(), message::kSourceHeaderNotStored);
 
   s.index = console::File::open("/dev/full");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_header('M', 2), -1);
-  EXPECT_TRUE(showed(std::string("|") + std::string(message::kIndexHeaderNotStored)));
+  EXPECT_EQ(files.write_header('M', 2).message(), message::kIndexHeaderNotStored);
 }
 
 TEST_F(HeaderFileTest, AnUnreadableSourceHeaderIsReported) {
   files.slot(2).source.close();
-  platform.add_keys("\r");
-  EXPECT_EQ(files.read_header(2, 'S'), -1);
-  EXPECT_TRUE(showed(message::kSourceHeaderUnreadable));
+  const ReadResult read = files.read_header(2, 'S');
+  EXPECT_EQ(read.status.kind(), Failure::kRead);
+  EXPECT_EQ(read.status.message(), message::kSourceHeaderUnreadable);
 }
 
-TEST_F(HeaderFileTest, ShortAndForeignFilesOpenWithoutAMessage) {
+TEST_F(HeaderFileTest, ShortAndForeignFilesOpenWithoutAFailure) {
   struct {
     const char* what;
     Bytes content;
@@ -249,8 +244,8 @@ TEST_F(HeaderFileTest, ShortAndForeignFilesOpenWithoutAMessage) {
     open_card_file(3, "X.FYL");
     EXPECT_EQ(files.slot(3).file_type, c.type) << c.what;
     EXPECT_GE(files.record_count(3), 0) << c.what;
+    EXPECT_TRUE(notice.ok()) << c.what;
   }
-  EXPECT_TRUE(platform.shown.empty());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ class IndexBlocksTest : public testing::StorageTest {
 TEST_F(IndexBlocksTest, WithOneRecordPerBlockTheFirstAppendAddsTwoBlocks) {
   make_vlr(16);
   const std::size_t b = 518;
-  EXPECT_EQ(files.append_index_block(1), 2);
+  EXPECT_EQ(files.append_index_block(1).number, 2);
   const Bytes index = index_file();
   ASSERT_EQ(index.size(), 3 * b);
   const auto block1 = std::span(index).subspan(b, b);
@@ -42,14 +42,14 @@ TEST_F(IndexBlocksTest, WithOneRecordPerBlockTheFirstAppendAddsTwoBlocks) {
   EXPECT_EQ(decode_fixed16(block2, 4), -1);
   EXPECT_TRUE(std::all_of(block2.begin() + 6, block2.end(), [](std::uint8_t c) { return c == 0; }));
   EXPECT_EQ(files.slot(1).cached_block, 2);
-  EXPECT_EQ(files.append_index_block(1), 3);
+  EXPECT_EQ(files.append_index_block(1).number, 3);
   EXPECT_EQ(index_file().size(), 4 * b);
 }
 
 TEST_F(IndexBlocksTest, ANewFirstBlockHoldsRecordZero) {
   make_vlr(1);
-  EXPECT_EQ(files.append_index_block(1), 1);
-  EXPECT_EQ(files.append_index_block(1), 2);
+  EXPECT_EQ(files.append_index_block(1).number, 1);
+  EXPECT_EQ(files.append_index_block(1).number, 2);
   const Bytes index = index_file();
   ASSERT_EQ(index.size(), 3u * 608);
   const auto block1 = std::span(index).subspan(608, 608);
@@ -73,7 +73,7 @@ TEST_F(IndexBlocksTest, ExtendingModeAppendsAndMovesTheRecordNumber) {
   };
   for (const auto& s : steps) {
     std::int32_t n = s.asked;
-    EXPECT_EQ(files.read_index_block(1, n, 'A'), 608) << s.asked;
+    EXPECT_EQ(files.read_index_block(1, n, 'A').length, 608u) << s.asked;
     EXPECT_EQ(n, s.becomes) << s.asked;
     EXPECT_EQ(index_file().size(), s.blocks_after * 608) << s.asked;
   }
@@ -82,30 +82,30 @@ TEST_F(IndexBlocksTest, ExtendingModeAppendsAndMovesTheRecordNumber) {
 TEST_F(IndexBlocksTest, ReadingModeNeverExtends) {
   make_vlr(1);
   std::int32_t n = 3;
-  EXPECT_EQ(files.read_index_block(1, n, 'R'), 0);
+  EXPECT_EQ(files.read_index_block(1, n, 'R').length, 0u);
   EXPECT_EQ(files.slot(1).cached_block, -1);
   EXPECT_EQ(index_file().size(), 608u);
   files.slot(1).index_status = 'N';
-  EXPECT_EQ(files.read_index_block(1, n, 'M'), -1);
+  EXPECT_FALSE(files.read_index_block(1, n, 'M').ok());
 }
 
 TEST_F(IndexBlocksTest, TheCachedBlockIsServedWithoutReadingTheDisk) {
   make_vlr(1, {testing::make_place_block(16, {{0, 0}, {256, 5}}), testing::make_place_block(16, {{300, 7}})});
   std::int32_t n = 3;
-  ASSERT_EQ(files.read_index_block(1, n, 'R'), 608);
+  ASSERT_EQ(files.read_index_block(1, n, 'R').length, 608u);
   EXPECT_EQ(files.slot(1).place_offset(1), 256);
   // Changed behind the cache's back: the cache still answers for block 1.
   Bytes index = index_file();
   encode_fixed32(index, 608 + 4, 99);
   testing::write_file(path("V.MAP"), index);
   n = 15;
-  ASSERT_EQ(files.read_index_block(1, n, 'R'), 608);
+  ASSERT_EQ(files.read_index_block(1, n, 'R').length, 608u);
   EXPECT_EQ(files.slot(1).place_offset(1), 256);
   n = 16;
-  ASSERT_EQ(files.read_index_block(1, n, 'R'), 608);
+  ASSERT_EQ(files.read_index_block(1, n, 'R').length, 608u);
   EXPECT_EQ(files.slot(1).place_offset(0), 300);
   std::int32_t block = 1;
-  ASSERT_EQ(files.read_index_block(1, block, 'M'), 608);
+  ASSERT_EQ(files.read_index_block(1, block, 'M').length, 608u);
   EXPECT_EQ(files.slot(1).place_offset(1), 99);
 }
 
@@ -118,21 +118,21 @@ TEST_F(IndexBlocksTest, WritesGoToTheFileAndToTheMemoryIndex) {
   s.memory_first = 1;
   s.memory_last = 2;
   std::int32_t n = 20;
-  ASSERT_EQ(files.read_index_block(1, n, 'R'), 608);
+  ASSERT_EQ(files.read_index_block(1, n, 'R').length, 608u);
   s.set_place(4, 1234, 56);
-  ASSERT_EQ(files.write_index_block(1, 20), 608);
+  ASSERT_TRUE(files.write_index_block(1, 20).ok());
   EXPECT_EQ(decode_fixed32(index_file(), 2 * 608 + 16), 1234);
   EXPECT_EQ(decode_fixed32(files.memory_index, 2 * 608 + 16), 1234);
   // The memory image answers block reads; the disk is not asked.
   encode_fixed32(files.memory_index, 2 * 608 + 20, 777);
   s.cached_block = -1;
   std::int32_t block = 2;
-  ASSERT_EQ(files.read_index_block(1, block, 'M'), 608);
+  ASSERT_EQ(files.read_index_block(1, block, 'M').length, 608u);
   EXPECT_EQ(s.place_offset(5), 777);
   // Blocks past the loaded range come from the file.
   s.memory_last = 1;
   s.cached_block = -1;
-  ASSERT_EQ(files.read_index_block(1, block, 'M'), 608);
+  ASSERT_EQ(files.read_index_block(1, block, 'M').length, 608u);
   EXPECT_EQ(s.place_offset(5), -1);
 }
 
@@ -143,7 +143,7 @@ TEST_F(IndexBlocksTest, AFixedLengthFileHasBlocksOfSignaturesOnly) {
   testing::write_file(path("F.MAP"), testing::make_index_header(0, 1, 512));
   open_card_file(2, "F.FYL", "F.MAP");
   EXPECT_EQ(files.slot(2).block_size, 512);
-  EXPECT_EQ(files.append_index_block(2), 1);
+  EXPECT_EQ(files.append_index_block(2).number, 1);
   const Bytes index = testing::read_file(path("F.MAP"));
   ASSERT_EQ(index.size(), 1024u);
   EXPECT_TRUE(std::all_of(index.begin() + 512, index.end(), [](std::uint8_t c) { return c == 0; }));
@@ -174,8 +174,8 @@ TEST_F(IndexBlocksTest, CountsRecordsFromTheLastBlock) {
     make_vlr(c.d, c.blocks);
     EXPECT_EQ(files.slot(1).record_count, c.count) << c.what;
     EXPECT_EQ(files.record_count(1), c.count) << c.what;
+    EXPECT_TRUE(notice.ok()) << c.what;
   }
-  EXPECT_TRUE(platform.shown.empty());
 }
 
 }  // namespace

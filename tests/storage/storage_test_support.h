@@ -1,6 +1,5 @@
 // Fixtures for the storage tests: a temporary directory, files made byte by
-// byte, a virtual console that remembers what the message rows showed at
-// every key wait, and slots opened the way Files Open fills them.
+// byte, and slots filled the way Files Open fills them.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -19,9 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
 #include "console/file_system.h"
-#include "console/virtual_platform.h"
 #include "storage/card_files.h"
 #include "storage/source_header_format.h"
 #include "support/temp_dir.h"
@@ -164,29 +161,12 @@ inline Bytes make_place_block(int records_per_block, const std::vector<std::pair
   return b;
 }
 
-// A platform that notes rows 23 and 24 at every key wait, so that a test can
-// see a message even after it has been cleared away.
-class RecordingPlatform : public console::VirtualPlatform {
- public:
-  int read_key(const console::ScreenBuffer& screen) override {
-    shown.push_back(trimmed(screen.row_text(23)) + "|" + trimmed(screen.row_text(24)));
-    return VirtualPlatform::read_key(screen);
-  }
-  std::vector<std::string> shown;
-
- private:
-  static std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-};
-
 class StorageTest : public ::testing::Test {
  protected:
   TempDir dir;
-  RecordingPlatform platform;
-  console::Console con{platform};
-  CardFiles files{con};
+  CardFiles files;
+  // What opening a file with open_card_file noticed (a damaged index size).
+  Status notice;
 
   std::string path(std::string_view name) const { return dir / name; }
 
@@ -196,15 +176,15 @@ class StorageTest : public ::testing::Test {
     s.source = console::File::open(path(source));
     ASSERT_TRUE(s.source.is_open()) << source;
     s.status = 'O';
-    ASSERT_GE(files.read_header(f, 'S'), 0);
+    ASSERT_TRUE(files.read_header(f, 'S').ok());
     s.data_start = 256;
     if (!index.empty()) {
       s.index = console::File::open(path(index));
       ASSERT_TRUE(s.index.is_open()) << index;
-      files.read_header(f, 'I');
+      (void)files.read_header(f, 'I');
     }
     s.record_count = files.record_count(f);
-    if (s.file_type >= 1) files.recount_records(f);
+    if (s.file_type >= 1) notice = files.recount_records(f);
   }
 
   // A foreign file opened with the type and delimiter the user gave.
@@ -213,7 +193,7 @@ class StorageTest : public ::testing::Test {
     s.source = console::File::open(path(name));
     ASSERT_TRUE(s.source.is_open()) << name;
     s.status = 'O';
-    ASSERT_GE(files.read_header(f, 'S'), 0);
+    ASSERT_TRUE(files.read_header(f, 'S').ok());
     s.file_type = type;
     s.delimiter = {d1, d2};
     s.number_of_fields = 0;
@@ -231,11 +211,6 @@ class StorageTest : public ::testing::Test {
 
   std::string record_text() { return text_of(files.record_buffer()); }
 
-  bool showed(std::string_view message) const {
-    for (const std::string& s : platform.shown)
-      if (s.find(message) != std::string::npos) return true;
-    return false;
-  }
 };
 
 }  // namespace fylo::storage::testing

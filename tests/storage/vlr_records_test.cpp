@@ -46,11 +46,11 @@ TEST_F(VlrRecordsTest, ReadsRecordsThroughTheIndex) {
   EXPECT_EQ(files.record_count(1), 3);
   const char* expected[] = {"alpha", "a longer second record", "third"};
   for (int n = 1; n <= 3; ++n) {
-    files.read_record(1, n);
+    (void)files.read_record(1, n);
     EXPECT_EQ(record_text(), expected[n - 1]) << n;
   }
   set_record("kept");
-  EXPECT_EQ(files.read_record(1, 4), -1) << "no record at position 4";
+  EXPECT_EQ(files.read_record(1, 4).status.kind(), Failure::kNoRecord) << "no record at position 4";
   EXPECT_EQ(record_text(), "kept");
 }
 
@@ -65,27 +65,29 @@ TEST_F(VlrRecordsTest, ReadsInFileOrderWithoutTheIndex) {
   } steps[] = {
       {256, "alpha", 256, 6}, {-1, "a longer second record", 269, 23}, {-1, "third", 292, 6}, {-1, "", 302, 1},
   };
+  ReadResult read;
   for (const auto& s : steps) {
-    EXPECT_EQ(files.read_record(1, static_cast<std::int32_t>(s.from)), s.result) << s.text;
+    read = files.read_record(1, static_cast<std::int32_t>(s.from));
+    EXPECT_EQ(read.length, static_cast<std::size_t>(s.result)) << s.text;
     EXPECT_EQ(record_text(), s.text);
-    EXPECT_EQ(files.sequential_position, s.position) << s.text;
+    EXPECT_EQ(read.position, s.position) << s.text;
   }
-  EXPECT_EQ(files.end_of_file_flag, 'Y');
-  files.read_record(1, 262);
+  EXPECT_TRUE(read.end_of_file);
+  read = files.read_record(1, 262);
   EXPECT_EQ(record_text(), "a longer second record") << "zero bytes in front are skipped";
-  EXPECT_EQ(files.end_of_file_flag, 'N');
+  EXPECT_FALSE(read.end_of_file);
 }
 
 TEST_F(VlrRecordsTest, AShorterRecordKeepsItsPlaceAndLength) {
   open_card_file(1, "CARDS.FYL", "CARDS.MAP");
   set_record("short");
-  EXPECT_EQ(files.write_record(1, 2), 1);
+  EXPECT_TRUE(files.write_record(1, 2).ok());
   const Bytes file = testing::read_file(path("CARDS.FYL"));
   EXPECT_EQ(file.size(), 302u);
   EXPECT_EQ(Bytes(file.begin() + 269, file.begin() + 292), testing::bytes_of("short\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0"sv))
       << "the rest of the old place is zero bytes, not the buffer's leftovers";
   EXPECT_EQ(place_on_disk(2), (std::pair<std::int32_t, std::int32_t>{269, 23}));
-  files.read_record(1, 2);
+  (void)files.read_record(1, 2);
   EXPECT_EQ(record_text(), "short");
 }
 
@@ -93,7 +95,7 @@ TEST_F(VlrRecordsTest, ALongerRecordMovesToTheEndAndFreesItsOldPlace) {
   open_card_file(1, "CARDS.FYL", "CARDS.MAP");
   const std::string longer = "alpha has grown past its ten bytes";
   set_record(longer);
-  EXPECT_EQ(files.write_record(1, 1), 1);
+  EXPECT_TRUE(files.write_record(1, 1).ok());
   const Bytes file = testing::read_file(path("CARDS.FYL"));
   ASSERT_EQ(file.size(), 302 + longer.size() + 1);
   EXPECT_EQ(Bytes(file.begin() + 256, file.begin() + 266), Bytes(10, 0));
@@ -102,8 +104,8 @@ TEST_F(VlrRecordsTest, ALongerRecordMovesToTheEndAndFreesItsOldPlace) {
   EXPECT_EQ(files.slot(1).unused_bytes, 10);
   EXPECT_EQ(place_on_disk(1), (std::pair<std::int32_t, std::int32_t>{302, static_cast<std::int32_t>(longer.size() + 1)}));
   EXPECT_EQ(record_text(), longer);
-  files.read_record(1, 3);
-  files.read_record(1, 1);
+  (void)files.read_record(1, 3);
+  (void)files.read_record(1, 1);
   EXPECT_EQ(record_text(), longer);
 }
 
@@ -116,13 +118,13 @@ TEST_F(VlrRecordsTest, ARecordShorterThanTheMinimumIsPadded) {
   open_card_file(2, "MIN.FYL", "MIN.MAP");
   EXPECT_EQ(files.record_count(2), 0);
   set_record(std::string(40, 'c'));
-  EXPECT_EQ(files.write_record(2, 1), 1);
+  EXPECT_TRUE(files.write_record(2, 1).ok());
   const Bytes file = testing::read_file(path("MIN.FYL"));
   ASSERT_EQ(file.size(), 356u);
   EXPECT_EQ(Bytes(file.begin() + 296, file.end()), Bytes(60, 0));
-  files.recount_records(2);
+  (void)files.recount_records(2);
   EXPECT_EQ(files.slot(2).record_count, 1);
-  files.read_record(2, 1);
+  (void)files.read_record(2, 1);
   EXPECT_EQ(record_text(), std::string(40, 'c'));
 }
 
@@ -135,13 +137,13 @@ TEST_F(VlrRecordsTest, NewRecordsFillBlockAfterBlock) {
   open_card_file(3, "NEW.FYL", "NEW.MAP");
   for (int n = 1; n <= 5; ++n) {
     set_record("record " + std::to_string(n));
-    ASSERT_EQ(files.write_record(3, n), 1) << n;
-    files.recount_records(3);
+    ASSERT_TRUE(files.write_record(3, n).ok()) << n;
+    (void)files.recount_records(3);
     EXPECT_EQ(files.slot(3).record_count, n);
   }
   EXPECT_EQ(testing::read_file(path("NEW.MAP")).size(), 4u * 524) << "header and blocks for records 0-1, 2-3, 4-5";
   for (int n = 5; n >= 1; --n) {
-    files.read_record(3, n);
+    (void)files.read_record(3, n);
     EXPECT_EQ(record_text(), "record " + std::to_string(n));
   }
 }
@@ -150,9 +152,9 @@ TEST_F(VlrRecordsTest, WithoutAnIndexNothingIsWrittenAndTheUserIsTold) {
   open_card_file(1, "CARDS.FYL");
   const Bytes before = testing::read_file(path("CARDS.FYL"));
   set_record("cannot go anywhere");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(1, 4), -1);
-  EXPECT_TRUE(showed(message::kNoIndexRecordNotSaved));
+  const Status written = files.write_record(1, 4);
+  EXPECT_EQ(written.kind(), Failure::kNoIndex);
+  EXPECT_EQ(written.message(), message::kNoIndexRecordNotSaved);
   EXPECT_EQ(testing::read_file(path("CARDS.FYL")), before);
 }
 
@@ -164,11 +166,12 @@ TEST_F(VlrRecordsTest, FileOrderReadingTakesAtMost4800BytesARecord) {
   file.push_back(0);
   testing::write_file(path("BIG.FYL"), file);
   open_card_file(4, "BIG.FYL");
-  EXPECT_EQ(files.read_vlr_sequential(4, 256), 4801);
+  EXPECT_EQ(files.read_vlr_sequential(4, 256).length, 4801u);
   EXPECT_EQ(record_text(), std::string(4800, 'z'));
-  EXPECT_EQ(files.read_vlr_sequential(4, -1), 201);
-  EXPECT_EQ(files.sequential_position, 256 + 4800);
-  EXPECT_EQ(files.end_of_file_flag, 'N');
+  const ReadResult rest = files.read_vlr_sequential(4, -1);
+  EXPECT_EQ(rest.length, 201u);
+  EXPECT_EQ(rest.position, 256 + 4800);
+  EXPECT_FALSE(rest.end_of_file);
 }
 
 }  // namespace

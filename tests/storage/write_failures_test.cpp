@@ -1,6 +1,5 @@
-// Writes that fail (a full disk, a read-only file): each is reported on the
-// message line where it happens, returns a failure, and leaves no record
-// counted as saved.
+// Writes that fail (a full disk, a read-only file): each returns a failure
+// with its text and the reason, and leaves no record counted as saved.
 #include <gtest/gtest.h>
 
 #include "storage/storage_messages.h"
@@ -33,10 +32,11 @@ TEST_F(WriteFailuresTest, AFixedRecordOnAFullDisk) {
   make_fixed();
   files.slot(2).source = console::File::open("/dev/full");
   set_record("lost");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(2, 1), -1);
-  EXPECT_TRUE(showed(message::kRecordNotSaved));
-  EXPECT_EQ(platform.keys_left(), 0u);
+  const Status written = files.write_record(2, 1);
+  EXPECT_EQ(written.message(), message::kRecordNotSaved);
+  EXPECT_EQ(written.kind(), Failure::kWrite);
+  EXPECT_EQ(written.error(), ENOSPC);
+  EXPECT_EQ(written.reason(), "No space left on device");
 }
 
 TEST_F(WriteFailuresTest, AFixedRecordInAReadOnlyFile) {
@@ -46,22 +46,18 @@ TEST_F(WriteFailuresTest, AFixedRecordInAReadOnlyFile) {
   files.reset_slot(2);
   open_card_file(2, "F.FYL");
   set_record("lost");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(2, 1), -1);
-  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(files.write_record(2, 1).message(), message::kRecordNotSaved);
   EXPECT_EQ(files.record_count(2), 0);
 }
 
 TEST_F(WriteFailuresTest, AVlrRecordThatCannotBeWrittenLeavesTheIndexAlone) {
   make_vlr();
   set_record("kept");
-  ASSERT_EQ(files.write_record(1, 1), 1);
+  ASSERT_TRUE(files.write_record(1, 1).ok());
   const Bytes index = testing::read_file(path("V.MAP"));
   files.slot(1).source = console::File::open("/dev/full");
   set_record("lost");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(1, 2), -1);
-  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(files.write_record(1, 2).message(), message::kRecordNotSaved);
   EXPECT_EQ(testing::read_file(path("V.MAP")), index);
 }
 
@@ -71,10 +67,7 @@ TEST_F(WriteFailuresTest, AVlrRecordWhoseIndexBlockCannotBeWritten) {
   s.index = console::File::open("/dev/full");
   s.cached_block = -1;
   set_record("lost");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(1, 1), -1);
-  EXPECT_TRUE(showed(message::kRecordNotSaved));
-  EXPECT_EQ(platform.keys_left(), 0u) << "one message, not two";
+  EXPECT_EQ(files.write_record(1, 1).message(), message::kRecordNotSaved);
   EXPECT_EQ(s.cached_block, -1);
 }
 
@@ -82,11 +75,8 @@ TEST_F(WriteFailuresTest, IndexBlocksOnAFullDisk) {
   make_vlr();
   FileSlot& s = files.slot(1);
   s.index = console::File::open("/dev/full");
-  platform.add_keys("\r\r");
-  EXPECT_EQ(files.append_index_block(1), -1);
-  EXPECT_EQ(files.write_index_block(1, 3), -1);
-  EXPECT_EQ(platform.shown.size(), 2u);
-  EXPECT_TRUE(showed(message::kIndexBlockNotStored));
+  EXPECT_EQ(files.append_index_block(1).status.message(), message::kIndexBlockNotStored);
+  EXPECT_EQ(files.write_index_block(1, 3).message(), message::kIndexBlockNotStored);
   EXPECT_EQ(s.cached_block, -1);
 }
 
@@ -96,9 +86,7 @@ TEST_F(WriteFailuresTest, AnAppendToAReadOnlyForeignFile) {
   if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a file read-only";
   open_foreign_file(3, "T.TXT", testing::kAscii, 13, 13);
   set_record("lost");
-  platform.add_keys("\r");
-  EXPECT_EQ(files.write_record(3, 2), -1);
-  EXPECT_TRUE(showed(message::kRecordNotSaved));
+  EXPECT_EQ(files.write_record(3, 2).message(), message::kRecordNotSaved);
   EXPECT_EQ(testing::read_file(path("T.TXT")), testing::bytes_of("one\r\n\r\n"));
 }
 

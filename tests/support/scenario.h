@@ -2,6 +2,7 @@
 // directory of its own, and reads the screen and the files afterwards.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,13 @@ class Scenario {
  public:
   // Runs the program from its start; the keys begin at the title screen.
   // Returns the exit code. The run ends at Quit or when the keys run out.
-  int run(std::string_view keys) {
+  int run(std::string_view keys) { return run(keys, {}); }
+  // The same, with the application prepared first (hooks installed, faults
+  // injected into its file system).
+  int run(std::string_view keys, const std::function<void(app::Application&)>& prepare) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
     app_ = std::make_unique<app::Application>(*platform_, dir_.path());
+    if (prepare) prepare(*app_);
     return app_->run();
   }
 

@@ -1,18 +1,20 @@
 // A window of a file's bytes held in memory, so that a search reading
 // records and index blocks in file order makes one read per large chunk
-// rather than a seek and a read for each. The window grows while the reads
+// rather than a seek and a read for each (the open-file table's read-ahead
+// mode). The window grows while the reads
 // go on near where the last one ended and falls back to a small one after
 // a jump, so that a few scattered records do not pull whole chunks in.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "console/file_system.h"
 
-namespace fylo::search {
+namespace fylo::storage {
 
 class FileWindow {
  public:
@@ -22,9 +24,9 @@ class FileWindow {
   FileWindow() : bytes_(kLargestChunk) {}
 
   // The bytes of file from offset on, at most length of them (fewer only at
-  // the end of the file); empty when the file cannot be read there. length
-  // is at most kLargestChunk.
-  std::span<const std::uint8_t> read(console::File& file, std::int64_t offset, std::size_t length);
+  // the end of the file); nullopt when the file cannot be read there (its
+  // error() says why). length is at most kLargestChunk.
+  std::optional<std::span<const std::uint8_t>> read(console::File& file, std::int64_t offset, std::size_t length);
   // The file has changed, or another file is read next.
   void forget() { length_ = 0; }
 
@@ -36,4 +38,4 @@ class FileWindow {
   std::size_t chunk_ = kFirstChunk;
 };
 
-}  // namespace fylo::search
+}  // namespace fylo::storage

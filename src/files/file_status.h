@@ -3,12 +3,13 @@
 // memory, so that its blocks are read from there.
 #pragma once
 
+#include "console/console.h"
 #include "storage/card_files.h"
 
-namespace fylo::storage {
+namespace fylo::files {
 
-void show_file_status(CardFiles& files);
+void show_file_status(console::Console& con, storage::CardFiles& files);
 // Returns -1 when nothing was loaded, else the last block loaded (0 or more).
-int load_index_to_memory(CardFiles& files);
+int load_index_to_memory(console::Console& con, storage::CardFiles& files);
 
-}  // namespace fylo::storage
+}  // namespace fylo::files

@@ -1,12 +1,14 @@
 // Drawing the open-file list.
-#include "storage/open_file_list.h"
+#include "files/open_file_list.h"
 
 #include <cstring>
 #include <string>
 
 #include "console/messages.h"
 
-namespace fylo::storage {
+namespace fylo::files {
+
+using namespace fylo::storage;
 namespace {
 
 constexpr int kListLastColumn = 78;
@@ -27,8 +29,7 @@ std::string type_name(int type) {
 
 }  // namespace
 
-void show_open_files(CardFiles& files) {
-  console::Console& con = files.console();
+void show_open_files(console::Console& con, CardFiles& files) {
   const std::uint8_t attr = con.colors.attr_normal;
   console::write_text(con, 0, 5, attr, 0, kOpenFilesHeading1);
   console::write_text(con, 1, 5, attr, 0, kOpenFilesHeading2);
@@ -37,14 +38,13 @@ void show_open_files(CardFiles& files) {
     const std::string_view text(record.data(), ::strnlen(record.data(), record.size()));
     console::write_text(con, k + 1, 0, attr, kListLastColumn, text);
   }
-  for (int k = kFirstUserFile; k <= kLastUserFile; ++k) show_file_line(files, k);
+  for (int k = kFirstUserFile; k <= kLastUserFile; ++k) show_file_line(con, files, k);
 }
 
-void show_file_line(CardFiles& files, int f) {
+void show_file_line(console::Console& con, CardFiles& files, int f) {
   if (!CardFiles::valid_slot(f)) return;
   const FileSlot& s = files.slot(f);
   if (!s.is_open()) return;
-  console::Console& con = files.console();
   con.set_cursor(f + 1, kFileLineColumn);
   con.print_f("%s   %s ", type_name(s.file_type).c_str(), s.indexed() ? "Sig " : "None");
   if (s.file_type == file_type::kVlr)
@@ -55,9 +55,9 @@ void show_file_line(CardFiles& files, int f) {
     con.print_f("       %8ld", static_cast<long>(s.record_count));
 }
 
-void print_file_name(CardFiles& files, int f) {
+void print_file_name(console::Console& con, CardFiles& files, int f) {
   if (!CardFiles::valid_slot(f)) return;
-  files.console().print(files.slot(f).name());
+  con.print(files.slot(f).name());
 }
 
-}  // namespace fylo::storage
+}  // namespace fylo::files

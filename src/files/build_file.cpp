@@ -8,11 +8,16 @@
 #include "console/input_field.h"
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "storage/file_commands.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/card_file.h"
+#include "files/file_commands.h"
+#include "files/show_failure.h"
+#include "storage/source_header_format.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
 
-namespace fylo::storage {
+namespace fylo::files {
+
+using namespace fylo::storage;
 namespace {
 
 using namespace fylo::console;
@@ -31,8 +36,8 @@ struct FormItem {
 constexpr std::array<FormItem, kFormItems> kForm{{
     {"Maximum Characters Per Record: (32 - 4800)", 32, 4800},
     {"Number of fields: (0 - 15)", 0, 15},
-    {"Left margin: (1 - 70)", 1, 70},
-    {"Right margin: (10 - 78)", 10, 78},
+    {"Left margin: (1 - 70)", header::kLowestTypedLeftMargin, header::kHighestTypedLeftMargin},
+    {"Right margin: (10 - 78)", header::kLowestTypedRightMargin, header::kHighestTypedRightMargin},
     {"Index Density (1, 2, 3, 4, or 5)", 1, 5},
 }};
 constexpr std::string_view kMinimumPrompt = "Minimum Characters Per Record: (32 - 4800)";
@@ -53,7 +58,7 @@ void prompt_at_24(Console& con, std::string_view text) {
 }  // namespace
 
 int FileCommands::build_file(int s) {
-  Console& con = files_.console();
+  Console& con = con_;
   FileSlot& slot = files_.slot(s);
   const auto abandon = [&] {
     files_.reset_slot(s);
@@ -70,7 +75,7 @@ int FileCommands::build_file(int s) {
   if (first_open_file(files_) != 0) {
     prompt_at_24(con, "Build like file (0-5):         0 = standard file");
     con.set_cursor(kPromptRow, 23);
-    template_file = pick_open_file(files_, true);
+    template_file = pick_open_file(con, files_, true);
     if (template_file == kEscape) return abandon();
   }
 
@@ -108,38 +113,29 @@ int FileCommands::build_file(int s) {
   }
 
   clear_work_area(con);
-  show_open_files(files_);
+  show_open_files(con, files_);
   slot.file_type = type;
   if (type == file_type::kUnknown) slot.number_of_fields = 0;
-  if (create_source_file(s) < 0) return -1;
-
-  int result = 1;
-  if (type != file_type::kUnknown) {
-    slot.set_block_geometry(type);
-    if (name_.kind == ExtensionKind::kDefinition) {
-      result = files_.write_header('S', s);
-    } else if (open_index_file('B', s) < 0) {
-      con.set_cursor(kPromptRow, 0);
-      clear_to_end_of_line(con, kPromptRow, 0);
-      con.print("Unable to build index file! );\n");
-      wait_for_enter(con);
-      files_.reset_slot(s);
-      return -1;
-    } else {
-      result = files_.write_header('B', s);
-      slot.index = File{};
-    }
+  show_wait(con, 1);
+  con.set_cursor(9, 0);
+  const Status created = create_card_file(files_, fs_, s, name_);
+  show_wait(con, 0);
+  if (!created.ok()) {
+    show_failure(con, created);
+    // The source file stays when only its index could not be made.
+    files_.reset_slot(s);
+    return -1;
   }
-  slot.source = File{};
+  // Files Open opens the new file as any other.
+  files_.reset_slot(s);
   clear_region(con, 8, 0, kWorkAreaLastRow, kColumns - 1);
-  if (result < 0) files_.reset_slot(s);
-  return result;
+  return 1;
 }
 
 // The number form and, for a file with fields, the field names. Returns 1,
 // or -1 when the user cancelled.
 int FileCommands::build_form(int s, int template_file, int type) {
-  Console& con = files_.console();
+  Console& con = con_;
   FileSlot& slot = files_.slot(s);
   std::array<std::int32_t, kFormItems> value{512, 0, 1, 78, 1};
   if (template_file != 0) {
@@ -171,18 +167,18 @@ int FileCommands::build_form(int s, int template_file, int type) {
 
     slot.record_size = value[0];
     slot.number_of_fields = value[1];
-    slot.left_margin = value[1] > 0 ? 9 : value[2] - 1;
+    slot.left_margin = value[1] > 0 ? header::kFieldsLeftMargin : value[2] - 1;
     slot.right_margin = value[3] - 1;
     slot.set_strings_per_record(1 << (value[4] - 1));
     if (slot.number_of_fields == 0 || field_name_screen(s) == 1) return 1;
     clear_work_area(con);
-    show_open_files(files_);
+    show_open_files(con, files_);
   }
 }
 
 // Returns 1 when saved with F10, kEscape when the user went back to the form.
 int FileCommands::field_name_screen(int s) {
-  Console& con = files_.console();
+  Console& con = con_;
   FileSlot& slot = files_.slot(s);
   const int n = slot.number_of_fields;
   clear_work_area(con);
@@ -204,32 +200,4 @@ int FileCommands::field_name_screen(int s) {
   }
 }
 
-int FileCommands::create_source_file(int s) {
-  Console& con = files_.console();
-  FileSlot& slot = files_.slot(s);
-  show_wait(con, 1);
-  con.set_cursor(9, 0);
-  const std::string path = fs_.resolve(name_.name);
-  int result = -1;
-  if (!path.empty() && File::open(path).is_open()) {
-    write_text(con, kMessageRow, 0, con.colors.attr_normal, kColumns - 1,
-               "File present - Erase before building");
-    wait_for_enter_at(con, kPromptRow, 0, con.colors.attr_reverse);
-  } else {
-    File file = path.empty() ? File{} : File::create(path);
-    if (!file.is_open()) {
-      clear_to_end_of_line(con, kPromptRow, 0);
-      con.set_cursor(kPromptRow, 0);
-      con.print("ERROR has occured during creation of file !! ");
-      slot.status = 'C';
-      wait_for_enter(con);
-    } else {
-      slot.source = std::move(file);
-      result = 1;
-    }
-  }
-  show_wait(con, 0);
-  return result;
-}
-
-}  // namespace fylo::storage
+}  // namespace fylo::files

@@ -1,10 +1,12 @@
 // Choosing among the open files.
-#include "storage/file_selection.h"
+#include "files/file_selection.h"
 
 #include "console/messages.h"
 #include "console/prompts.h"
 
-namespace fylo::storage {
+namespace fylo::files {
+
+using namespace fylo::storage;
 namespace {
 constexpr int kNameColumn = 6;  // after "File: "
 }
@@ -25,12 +27,11 @@ int first_open_file(CardFiles& files) {
   return 0;
 }
 
-int choose_file(CardFiles& files, int f, std::string_view purpose) {
+int choose_file(console::Console& con, CardFiles& files, int f, std::string_view purpose) {
   if (f >= 0 && f < kFileSlots) return files.slot(f).is_open() ? f : kEscape;
   const int only = only_open_file(files);
   if (only == 0) return kEscape;
   if (only > 0 && f < 0) return only;
-  console::Console& con = files.console();
   const int default_file = first_open_file(files);
   console::show_message(con, "File: ");
   con.set_cursor(console::kPromptRow, 0);
@@ -44,14 +45,14 @@ int choose_file(CardFiles& files, int f, std::string_view purpose) {
   }
 }
 
-int pick_open_file(CardFiles& files, bool allow_zero) {
+int pick_open_file(console::Console& con, CardFiles& files, bool allow_zero) {
   const int lowest = allow_zero ? '0' : '1';
   for (;;) {
-    const int k = console::ask_key_in_range(files.console(), lowest, '0' + kLastUserFile, lowest, 0, '0', kEscape);
+    const int k = console::ask_key_in_range(con, lowest, '0' + kLastUserFile, lowest, 0, '0', kEscape);
     if (k == kEscape) return kEscape;
     if (k == 0 && allow_zero) return 0;
     if (k >= kFirstUserFile && files.slot(k).is_open()) return k;
   }
 }
 
-}  // namespace fylo::storage
+}  // namespace fylo::files

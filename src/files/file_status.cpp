@@ -1,13 +1,15 @@
 // The Status and Memory commands.
-#include "storage/file_status.h"
+#include "files/file_status.h"
 
 #include "console/messages.h"
 #include "console/prompts.h"
-#include "storage/file_commands.h"
-#include "storage/file_selection.h"
-#include "storage/open_file_list.h"
+#include "files/file_commands.h"
+#include "files/file_selection.h"
+#include "files/open_file_list.h"
 
-namespace fylo::storage {
+namespace fylo::files {
+
+using namespace fylo::storage;
 namespace {
 
 using namespace fylo::console;
@@ -16,11 +18,10 @@ void clear_status_rows(Console& con) { clear_region(con, 8, 0, kWorkAreaLastRow,
 
 }  // namespace
 
-void show_file_status(CardFiles& files) {
-  Console& con = files.console();
+void show_file_status(Console& con, CardFiles& files) {
   clear_status_rows(con);
   for (;;) {
-    const int s = choose_file(files, -1, "for status display.  Press <Esc> to quit.");
+    const int s = choose_file(con, files, -1, "for status display.  Press <Esc> to quit.");
     clear_status_rows(con);
     if (s == kEscape) {
       clear_message_area(con);
@@ -28,7 +29,7 @@ void show_file_status(CardFiles& files) {
     }
     FileSlot& slot = files.slot(s);
     con.set_cursor(9, 0);
-    print_file_name(files, s);
+    print_file_name(con, files, s);
     con.set_cursor(11, 0);
     if (slot.indexed())
       con.print_f("Index density: %d (%d signature string(s) per record) ",
@@ -52,8 +53,7 @@ void show_file_status(CardFiles& files) {
   }
 }
 
-int load_index_to_memory(CardFiles& files) {
-  Console& con = files.console();
+int load_index_to_memory(Console& con, CardFiles& files) {
   FileSlot& slot = files.slot(1);
   if (!slot.is_open()) {
     show_message(con, "File 1 not open!  ");
@@ -70,7 +70,7 @@ int load_index_to_memory(CardFiles& files) {
   }
   show_message(con, "Loading index of ");
   con.set_cursor(kMessageRow, 17);
-  print_file_name(files, 1);
+  print_file_name(con, files, 1);
   con.set_cursor(8, 0);
   const auto area = std::span(files.memory_index).first(kMemoryIndexFill);
   const std::int64_t got = slot.index.seek(0) < 0 ? -1 : slot.index.read(area);
@@ -83,4 +83,4 @@ int load_index_to_memory(CardFiles& files) {
   return last;
 }
 
-}  // namespace fylo::storage
+}  // namespace fylo::files

@@ -1,13 +1,14 @@
 // Reading through the window.
-#include "search/file_window.h"
+#include "storage/file_window.h"
 
 #include <algorithm>
 
-namespace fylo::search {
+namespace fylo::storage {
 
-std::span<const std::uint8_t> FileWindow::read(console::File& file, std::int64_t offset, std::size_t length) {
+std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& file, std::int64_t offset,
+                                                              std::size_t length) {
   length = std::min(length, kLargestChunk);
-  if (offset < 0) return {};
+  if (offset < 0) return std::nullopt;
   const std::int64_t end = start_ + static_cast<std::int64_t>(length_);
   const bool same_file = file_ == &file;
   if (same_file && length_ > 0 && offset >= start_ &&
@@ -23,11 +24,12 @@ std::span<const std::uint8_t> FileWindow::read(console::File& file, std::int64_t
   length_ = 0;
   start_ = offset;
   const std::size_t want = std::max(chunk_, length);
-  if (file.seek(offset) < 0) return {};
+  if (file.seek(offset) < 0) return std::nullopt;
   const std::int64_t got = file.read(std::span(bytes_).first(want));
-  if (got <= 0) return {};
+  if (got < 0) return std::nullopt;
+  if (got == 0) return std::span<const std::uint8_t>{};
   length_ = static_cast<std::size_t>(got);
   return std::span(bytes_).first(std::min(length, length_));
 }
 
-}  // namespace fylo::search
+}  // namespace fylo::storage

@@ -1,0 +1,169 @@
+// Making, opening and writing card files.
+#include "files/card_file.h"
+
+#include <algorithm>
+
+#include "files/files_messages.h"
+#include "index/signature.h"
+#include "storage/field_definitions.h"
+#include "storage/source_header_format.h"
+
+namespace fylo::files {
+
+using namespace fylo::storage;
+
+namespace {
+
+Status named_failure(Failure kind, std::string_view text, const NameBuffer& name, int error = 0) {
+  return Status(kind, text, name.name, error);
+}
+
+// The field names of the card file's DEF file, when it has one. Only read,
+// so it is not locked: the user may have it open as well.
+void load_definitions(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
+                      const Notice& notice) {
+  const NameBuffer definitions{set_extension(name.name, kDefinitionExtension, name.kind), name.kind};
+  FileSlot& def = files.slot(0);
+  files.reset_slot(0);
+  ReadResult h;
+  if (open_source_file(files, fs, 0, definitions, false).ok()) {
+    h = files.read_header(0, 'S');
+    if (!h.ok() && notice) notice(h.status);
+  }
+  if (h.ok() && h.length == header::kSize && !def.is_foreign()) {
+    def.status = 'O';
+    def.data_start = static_cast<std::int32_t>(header::kSize);
+    def.record_count = files.record_count(0);
+    if (def.file_type >= file_type::kVlr) (void)files.recount_records(0);
+    load_field_definitions(files, s, 0);
+  }
+  files.reset_slot(0);
+}
+
+void set_slot_name(FileSlot& slot, std::string_view name) {
+  std::fill(slot.file_name.begin() + kFileNamePrefix, slot.file_name.end(), '\0');
+  std::copy_n(name.begin(), std::min(name.size(), kFileNameKept), slot.file_name.begin() + kFileNamePrefix);
+}
+
+}  // namespace
+
+Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, bool lock) {
+  FileSlot& slot = files.slot(s);
+  slot.clear_field_tables();
+  slot.source = console::File{};
+  const std::string path = fs.resolve(name.name);
+  console::File file = path.empty() ? console::File{} : fs.open_path(path);
+  // A name that can only be read is refused as one that cannot be opened for
+  // reading and writing.
+  if (!file.is_open() || file.read_only())
+    return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.is_open() ? EACCES : file.error());
+  if (lock && !file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
+  slot.source = std::move(file);
+  return {};
+}
+
+Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, char mode) {
+  FileSlot& slot = files.slot(s);
+  slot.index = console::File{};
+  const std::string index_name = index_file_name(name);
+  if (index_name.empty()) return named_failure(Failure::kNoIndex, message::kIndexNotBuilt, name);
+  const std::string path = fs.resolve(index_name);
+  if (path.empty()) return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, ENOENT);
+  console::File file = mode == 'B' ? fs.create_path(path) : fs.open_path(path);
+  if (!file.is_open() || file.read_only())
+    return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.is_open() ? EACCES : file.error());
+  slot.index = std::move(file);
+  return {};
+}
+
+Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
+                   const Notice& notice, const ForeignFormatQuestion& foreign_format) {
+  FileSlot& slot = files.slot(s);
+  if (ReadResult h = files.read_header(s, 'S'); !h.ok()) return std::move(h.status);
+  slot.data_start = static_cast<std::int32_t>(header::kSize);
+  slot.index_status = 'N';
+  if (open_index_file(files, fs, s, name, 'O').ok()) {
+    if (ReadResult h = files.read_header(s, 'I'); !h.ok()) {
+      slot.index = console::File{};
+      if (notice) notice(h.status);
+    }
+  }
+  if (slot.is_foreign()) {
+    if (!slot.indexed()) {
+      const int type = foreign_format ? foreign_format() : 0;
+      if (type == 0) return Status(Failure::kOpen, {}, name.name);  // given up: nothing to tell
+      slot.file_type = type;
+    }
+    slot.number_of_fields = 0;
+    slot.data_start = 0;
+    slot.record_size = 1;
+  }
+  slot.status = 'O';
+  slot.memory_first = slot.memory_last = 0;
+  set_slot_name(slot, name.name);
+  slot.record_count = files.record_count(s);
+  if (slot.file_type >= file_type::kVlr)
+    if (Status counted = files.recount_records(s); !counted.ok() && notice) notice(counted);
+  if (slot.file_type < file_type::kFirstForeign && name.kind != ExtensionKind::kDefinition)
+    load_definitions(files, fs, s, name, notice);
+  return {};
+}
+
+Status open_card_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
+                      const Notice& notice, int foreign_type) {
+  files.reset_slot(s);
+  Status opened = open_source_file(files, fs, s, name);
+  if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; });
+  if (!opened.ok()) files.reset_slot(s);
+  return opened;
+}
+
+Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
+                        bool with_index) {
+  FileSlot& slot = files.slot(s);
+  const std::string path = fs.resolve(name.name);
+  if (!path.empty() && fs.open_path(path).is_open()) return named_failure(Failure::kOpen, message::kFilePresent, name);
+  console::File file = path.empty() ? console::File{} : fs.create_path(path);
+  if (!file.is_open()) return named_failure(Failure::kOpen, message::kCreationFailed, name, file.error());
+  // Held as an open card file is, so that no other program writes it meanwhile.
+  if (!file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
+  slot.source = std::move(file);
+  slot.cached_block = -1;
+  slot.memory_first = slot.memory_last = 0;
+  slot.index_status = 'N';
+  slot.set_block_geometry(slot.file_type);
+  if (slot.file_type != file_type::kUnknown) {
+    if (!with_index || name.kind == ExtensionKind::kDefinition) {
+      if (Status written = files.write_header('S', s); !written.ok()) return written;
+    } else {
+      if (Status opened = open_index_file(files, fs, s, name, 'B'); !opened.ok()) return opened;
+      if (Status written = files.write_header('B', s); !written.ok()) return written;
+      if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
+    }
+  }
+  slot.status = 'O';
+  slot.data_start = slot.file_type == file_type::kUnknown ? 0 : static_cast<std::int32_t>(header::kSize);
+  set_slot_name(slot, name.name);
+  slot.record_count = 0;
+  return {};
+}
+
+StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
+  StoreResult result;
+  FileSlot& slot = files.slot(f);
+  result.written = files.write_record(f, r);
+  if (!result.stored()) return result;
+  if (!slot.is_foreign())
+    if (const Status indexed = index::write_signature(files, f, r); !indexed.ok())
+      result.indexed = Status(indexed.kind(), message::kIndexNotUpdated, indexed.file(), indexed.error());
+  const bool source_synced = slot.source.sync() == 0;
+  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
+  if (!source_synced || !index_synced) {
+    const console::File& failed = source_synced ? slot.index : slot.source;
+    result.synced = file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
+  }
+  result.counted = files.recount_records(f);
+  return result;
+}
+
+}  // namespace fylo::files

@@ -1,0 +1,71 @@
+// Card files made, opened and written without a screen: the operations that
+// the Files dialogs, the sample maker, the tests and the batch companion
+// share. Each returns a Status; the caller shows or prints it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "console/file_system.h"
+#include "storage/card_files.h"
+#include "storage/file_names.h"
+#include "storage/status.h"
+
+namespace fylo::files {
+
+// Opens the named source file for reading and writing into slot s, locked
+// unless lock is false. kOpen when it cannot be opened for writing, kFileInUse
+// (kOpen) when another program holds it.
+storage::Status open_source_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                                 const storage::NameBuffer& name, bool lock = true);
+// mode 'O' opens, 'B' creates the index file of the name into slot s.
+// Always fails (kNoIndex) for a DEF name.
+storage::Status open_index_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                                const storage::NameBuffer& name, char mode);
+
+// What opening a card file met on the way without failing: a wrong index
+// header (the file opens unindexed), a damaged index size.
+using Notice = std::function<void(const storage::Status&)>;
+// Asked for an unindexed foreign file: its type (11-13, with the slot's
+// delimiter set), or 0 to give up the open.
+using ForeignFormatQuestion = std::function<int()>;
+
+// After open_source_file: reads the headers, opens the index, takes the
+// foreign format, counts the records and loads the field definitions; the
+// slot is then open (status O) under the name. A failure leaves the slot to
+// the caller to reset.
+storage::Status finish_open(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                            const storage::NameBuffer& name, const Notice& notice,
+                            const ForeignFormatQuestion& foreign_format);
+// The whole open, for callers without a screen: an unindexed foreign file
+// takes foreign_type with the slot's delimiter as set. A failure resets the slot.
+storage::Status open_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                               const storage::NameBuffer& name, const Notice& notice = {},
+                               int foreign_type = storage::file_type::kAscii);
+
+// Creates the named source file (refused, kOpen "File present", when it
+// exists) and, for a card file that is not a DEF file and with_index, its
+// index file, from the attributes already set in slot s (type, record size,
+// fields, margins, strings per record), and writes their headers. The slot
+// then holds the files open as an open card file (status O).
+storage::Status create_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                                 const storage::NameBuffer& name, bool with_index = true);
+
+// What storing a record did, step by step; each failed step has its text.
+struct [[nodiscard]] StoreResult {
+  storage::Status written;  // the record itself (kLeftover: stored, an old copy not cleared)
+  storage::Status indexed;  // its signature strings
+  storage::Status synced;   // both files committed to the disk
+  storage::Status counted;  // kDamaged: the records were counted from the source
+
+  bool stored() const { return written.stored(); }
+  bool complete() const { return stored() && indexed.ok() && synced.ok(); }
+};
+
+// Stores the record buffer as record r of open file f: the record, then its
+// signature strings (a native card file), then both files committed to the
+// disk, and the records counted afresh. Nothing after a failed write is
+// tried; the steps after a stored record are tried whatever fails.
+StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r);
+
+}  // namespace fylo::files
