@@ -319,9 +319,9 @@ int File::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
 }
 
-bool File::try_lock() {
+bool File::try_lock(LockKind kind) {
   if (!check_open()) return false;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (::flock(fd_, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
   fail();
   return false;
 }

@@ -26,7 +26,7 @@ void load_definitions(CardFiles& files, const console::FileSystem& fs, int s, co
   FileSlot& def = files.slot(0);
   files.reset_slot(0);
   ReadResult h;
-  if (open_source_file(files, fs, 0, definitions, false).ok()) {
+  if (open_source_file(files, fs, 0, definitions, Lock::kNone).ok()) {
     h = files.read_header(0, 'S');
     if (!h.ok() && notice) notice(h.status);
   }
@@ -40,6 +40,15 @@ void load_definitions(CardFiles& files, const console::FileSystem& fs, int s, co
   files.reset_slot(0);
 }
 
+// Both files of the slot committed to the disk.
+Status sync_files(FileSlot& slot) {
+  const bool source_synced = slot.source.sync() == 0;
+  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
+  if (source_synced && index_synced) return {};
+  const console::File& failed = source_synced ? slot.index : slot.source;
+  return file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
+}
+
 void set_slot_name(FileSlot& slot, std::string_view name) {
   std::fill(slot.file_name.begin() + kFileNamePrefix, slot.file_name.end(), '\0');
   std::copy_n(name.begin(), std::min(name.size(), kFileNameKept), slot.file_name.begin() + kFileNamePrefix);
@@ -47,17 +56,20 @@ void set_slot_name(FileSlot& slot, std::string_view name) {
 
 }  // namespace
 
-Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, bool lock) {
+Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, Lock lock) {
   FileSlot& slot = files.slot(s);
   slot.clear_field_tables();
   slot.source = console::File{};
   const std::string path = fs.resolve(name.name);
   console::File file = path.empty() ? console::File{} : fs.open_path(path);
   // A name that can only be read is refused as one that cannot be opened for
-  // reading and writing.
-  if (!file.is_open() || file.read_only())
+  // reading and writing, except by a reader.
+  if (!file.is_open() || (file.read_only() && lock != Lock::kShared))
     return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.is_open() ? EACCES : file.error());
-  if (lock && !file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
+  const bool locked = lock == Lock::kNone ||
+                      file.try_lock(lock == Lock::kShared ? console::File::LockKind::kShared
+                                                          : console::File::LockKind::kExclusive);
+  if (!locked) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
   return {};
 }
@@ -110,9 +122,9 @@ Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const
 }
 
 Status open_card_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                      const Notice& notice, int foreign_type) {
+                      const Notice& notice, int foreign_type, Lock lock) {
   files.reset_slot(s);
-  Status opened = open_source_file(files, fs, s, name);
+  Status opened = open_source_file(files, fs, s, name, lock);
   if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; });
   if (!opened.ok()) files.reset_slot(s);
   return opened;
@@ -148,7 +160,7 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   return {};
 }
 
-StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
+StoreResult store_record(CardFiles& files, int f, std::int32_t r, Commit commit) {
   StoreResult result;
   FileSlot& slot = files.slot(f);
   result.written = files.write_record(f, r);
@@ -156,14 +168,17 @@ StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
   if (!slot.is_foreign())
     if (const Status indexed = index::write_signature(files, f, r); !indexed.ok())
       result.indexed = Status(indexed.kind(), message::kIndexNotUpdated, indexed.file(), indexed.error());
-  const bool source_synced = slot.source.sync() == 0;
-  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
-  if (!source_synced || !index_synced) {
-    const console::File& failed = source_synced ? slot.index : slot.source;
-    result.synced = file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
+  if (commit == Commit::kNow) {
+    result.synced = sync_files(slot);
+    result.counted = files.recount_records(f);
   }
-  result.counted = files.recount_records(f);
   return result;
+}
+
+Status commit_files(CardFiles& files, int f) {
+  Status synced = sync_files(files.slot(f));
+  Status counted = files.recount_records(f);
+  return synced.ok() ? counted : synced;
 }
 
 }  // namespace fylo::files

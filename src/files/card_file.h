@@ -13,11 +13,16 @@
 
 namespace fylo::files {
 
-// Opens the named source file for reading and writing into slot s, locked
-// unless lock is false. kOpen when it cannot be opened for writing, kFileInUse
-// (kOpen) when another program holds it.
+// How an open card file is locked: exclusively by whatever may write it, and
+// shared by a reader (the batch companion's reading commands), which may
+// then also open a file it can only read.
+enum class Lock { kNone, kExclusive, kShared };
+
+// Opens the named source file for reading and writing into slot s, locked as
+// asked. kOpen when it cannot be opened for writing (unless the lock is
+// shared), kFileInUse (kOpen) when another program holds it.
 storage::Status open_source_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
-                                 const storage::NameBuffer& name, bool lock = true);
+                                 const storage::NameBuffer& name, Lock lock = Lock::kExclusive);
 // mode 'O' opens, 'B' creates the index file of the name into slot s.
 // Always fails (kNoIndex) for a DEF name.
 storage::Status open_index_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
@@ -41,7 +46,7 @@ storage::Status finish_open(storage::CardFiles& files, const console::FileSystem
 // takes foreign_type with the slot's delimiter as set. A failure resets the slot.
 storage::Status open_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                const storage::NameBuffer& name, const Notice& notice = {},
-                               int foreign_type = storage::file_type::kAscii);
+                               int foreign_type = storage::file_type::kAscii, Lock lock = Lock::kExclusive);
 
 // Creates the named source file (refused, kOpen "File present", when it
 // exists) and, for a card file that is not a DEF file and with_index, its
@@ -62,10 +67,31 @@ struct [[nodiscard]] StoreResult {
   bool complete() const { return stored() && indexed.ok() && synced.ok(); }
 };
 
+// When a stored record is committed to the disk: at once, or (a batch of
+// records appended) by commit_files after the last.
+enum class Commit { kNow, kLater };
+
 // Stores the record buffer as record r of open file f: the record, then its
 // signature strings (a native card file), then both files committed to the
 // disk, and the records counted afresh. Nothing after a failed write is
-// tried; the steps after a stored record are tried whatever fails.
-StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r);
+// tried; the steps after a stored record are tried whatever fails. With
+// kLater the commit and the count are left to commit_files.
+StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r, Commit commit = Commit::kNow);
+// Commits both files of f to the disk and counts its records afresh.
+storage::Status commit_files(storage::CardFiles& files, int f);
+
+// Progress of rebuild_index: started once the new index file is made and
+// its header written, then each record number as it is indexed, and
+// finished when the records are done with, indexed or not.
+struct IndexProgress {
+  std::function<void()> started;
+  std::function<void(std::int32_t)> record;
+  std::function<void()> finished;
+};
+// Builds the index of open card file s anew with the given signature
+// strings per record, beside the old index, which it replaces only when
+// complete: a failure leaves the file with the index it had.
+storage::Status rebuild_index(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                              int strings_per_record, const IndexProgress& progress = {});
 
 }  // namespace fylo::files

@@ -1,16 +1,13 @@
 // The Index command: the density asked, the index built beside the old one.
 #include "files/index_command.h"
 
-#include <cstdio>
-
 #include "console/messages.h"
 #include "console/prompts.h"
 #include "files/file_selection.h"
 #include "files/files_messages.h"
 #include "files/open_file_list.h"
 #include "files/show_failure.h"
-#include "index/index_builder.h"
-#include "storage/storage_messages.h"
+#include "files/card_file.h"
 
 namespace fylo::files {
 namespace {
@@ -19,95 +16,29 @@ using namespace fylo::console;
 using namespace fylo::storage;
 
 constexpr int kCounterColumn = 21;
-// The new index is written under the index file's name with this added.
-constexpr std::string_view kNewIndexSuffix = "~";
-
-// The slot's index state, put back when a new index could not be built.
-struct IndexState {
-  char index_status;
-  int strings_per_record;
-  int block_size;
-  std::size_t length_table, signature_area;
-};
-
-IndexState index_state(const FileSlot& s) {
-  return {s.index_status, s.strings_per_record, s.block_size, s.length_table, s.signature_area};
-}
-
-void restore(FileSlot& s, const IndexState& state) {
-  s.index_status = state.index_status;
-  s.set_strings_per_record(state.strings_per_record);
-  s.block_size = state.block_size;
-  s.length_table = state.length_table;
-  s.signature_area = state.signature_area;
-  s.cached_block = -1;
-}
-
-// Builds the index into the file at path; the slot then holds it.
-Status build_into(FileCommands& commands, int s, const std::string& path) {
-  Console& con = commands.console();
-  CardFiles& files = commands.files();
-  FileSlot& slot = files.slot(s);
-  slot.index = commands.file_system().create_path(path);
-  if (!slot.index.is_open())
-    return Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()), slot.index.error());
-  if (Status written = files.write_header('M', s); !written.ok()) return written;
-  if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
-  clear_to_end_of_line(con, kMessageRow, 0);
-  con.set_cursor(kMessageRow, 0);
-  con.print("Indexing Record:");
-  Status indexed = index::index_records(files, s, [&con](std::int32_t n) {
-    con.set_cursor(kMessageRow, kCounterColumn);
-    con.print_f("%ld", static_cast<long>(n));
-  });
-  clear_message_area(con);
-  if (indexed.ok() && slot.index.sync() != 0)
-    return file_failure(slot, slot.index, Failure::kSync, storage::message::kIndexBlockNotStored);
-  return indexed;
-}
 
 }  // namespace
 
 Status build_index(FileCommands& commands, int s, int strings_per_record) {
   Console& con = commands.console();
   CardFiles& files = commands.files();
-  FileSlot& slot = files.slot(s);
   // The slot's own name decides whether it may have an index, not whatever
   // name was typed last at Files Open.
   NameBuffer& name = commands.name_buffer();
-  name.name = std::string(slot.name());
+  name.name = std::string(files.slot(s).name());
   name.kind = extension_kind(name.name);
-
-  const std::string index_name = index_file_name(name);
-  const std::string path = index_name.empty() ? std::string{} : commands.file_system().resolve(index_name);
-  const IndexState old = index_state(slot);
-  slot.index = File{};
-  slot.index_status = 'N';
-  slot.cached_block = -1;
-  slot.memory_first = slot.memory_last = 0;
-  Status built;
-  if (path.empty()) {
-    built = Status(Failure::kOpen, message::kIndexNotCreated, name.name);
-  } else {
-    slot.set_strings_per_record(strings_per_record);
-    const std::string new_path = path + std::string(kNewIndexSuffix);
-    built = build_into(commands, s, new_path);
-    const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
-    // A directory that takes no new file: the index is built in its place.
-    if (!beside) built = build_into(commands, s, path);
-    if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
-      built = Status(Failure::kWrite, message::kIndexNotCreated, name.name, errno);
-    if (!built.ok()) {
-      slot.index = File{};
-      restore(slot, old);
-      if (beside) {
-        std::remove(new_path.c_str());
-        if (old.index_status == 'S') slot.index = commands.file_system().open_path(path);
-      }
-      if (!slot.index.is_open()) slot.index_status = 'N';
-      (void)files.recount_records(s);
-    }
-  }
+  IndexProgress progress;
+  progress.started = [&con] {
+    clear_to_end_of_line(con, kMessageRow, 0);
+    con.set_cursor(kMessageRow, 0);
+    con.print("Indexing Record:");
+  };
+  progress.record = [&con](std::int32_t n) {
+    con.set_cursor(kMessageRow, kCounterColumn);
+    con.print_f("%ld", static_cast<long>(n));
+  };
+  progress.finished = [&con] { clear_message_area(con); };
+  const Status built = rebuild_index(files, commands.file_system(), s, strings_per_record, progress);
   show_failure(con, built);
   show_open_files(con, files);
   return built;

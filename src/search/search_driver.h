@@ -8,16 +8,11 @@
 #include "editor/record_editor.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
+#include "search/screened_records.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
-
-struct SearchCounts {
-  std::int32_t found = 0;     // records that matched
-  std::int32_t searched = 0;  // records covered, screened out or read
-  std::int32_t screened = 0;  // records that passed the screen and were read
-};
 
 class SearchDriver {
  public:
