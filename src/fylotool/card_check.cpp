@@ -101,10 +101,16 @@ class ContentCheck {
       std::copy(header::kSourceText.begin(), header::kSourceText.end(), copy.begin());
       return copy;
     }());
-    if (theirs.file_type != own.file_type || theirs.record_size != own.record_size ||
-        theirs.number_of_fields != own.number_of_fields) {
-      note(0, "the index file belongs to another card file (its header says record size " +
-                  std::to_string(theirs.record_size) + ", type " + std::to_string(theirs.file_type) + ")",
+    const struct {
+      const char* what;
+      int index, source;
+    } attributes[] = {{"file type", theirs.file_type, own.file_type},
+                      {"record size", theirs.record_size, own.record_size},
+                      {"number of fields", theirs.number_of_fields, own.number_of_fields}};
+    for (const auto& a : attributes) {
+      if (a.index == a.source) continue;
+      note(0, std::string("the index file belongs to another card file: its header gives the ") + a.what + " " +
+                  std::to_string(a.index) + ", the card file's is " + std::to_string(a.source),
            true);
       return false;
     }

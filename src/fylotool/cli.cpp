@@ -4,7 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
-#include <map>
+#include <vector>
 
 #include "fylotool/commands.h"
 #include "fylotool/diagnostics.h"
@@ -12,10 +12,19 @@
 namespace fylo::tool {
 namespace {
 
-const std::map<std::string, Format> kExportFormats = {
-    {"csv", Format::kCsv}, {"tsv", Format::kTsv}, {"json", Format::kJson}, {"rec", Format::kRec}, {"text", Format::kText}};
-const std::map<std::string, Format> kImportFormats = {
-    {"csv", Format::kCsv}, {"tsv", Format::kTsv}, {"rec", Format::kRec}, {"text", Format::kText}};
+const std::vector<std::string> kExportFormats = {"csv", "tsv", "json", "rec", "text"};
+const std::vector<std::string> kImportFormats = {"csv", "tsv", "rec", "text"};
+
+// A format option: one of the names given, kept as its Format.
+template <typename Target>
+CLI::Option* add_format(CLI::App& command, const std::string& name, Target& target,
+                        const std::vector<std::string>& names, const std::string& help) {
+  return command
+      .add_option_function<std::string>(
+          name, [&target](const std::string& text) { target = *format_named(text); }, help)
+      ->check(CLI::IsMember(names))
+      ->type_name("FORMAT");
+}
 
 // A --records value checked as it is read.
 CLI::Option* add_range(CLI::App& command, RecordRange& range) {
@@ -53,9 +62,8 @@ void add_info(CLI::App& app, Options& o, std::function<int()>& run) {
 void add_export(CLI::App& app, Options& o, std::function<int()>& run) {
   CLI::App* c = app.add_subcommand("export", "Every non-empty record in UTF-8 to standard output");
   c->add_option("FILE", o.export_.file, "The card file")->required();
-  c->add_option("--format", o.export_.format, "csv (RFC 4180, the default), tsv, json, rec (recutils) or text")
-      ->transform(CLI::CheckedTransformer(kExportFormats))
-      ->type_name("FORMAT");
+  add_format(*c, "--format", o.export_.format, kExportFormats,
+             "csv (RFC 4180, the default), tsv, json, rec (recutils) or text");
   c->add_option("--fields", o.export_.fields, "Only these fields, by name or number, in this order")->type_name("LIST");
   add_range(*c, o.export_.records);
   c->add_flag("--keep-codes", o.export_.keep_codes, "Keep the bold and underline codes (as o and u with accents)");
@@ -68,13 +76,11 @@ void add_import(CLI::App& app, Options& o, std::function<int()>& run) {
       "import", "Append records from csv, tsv, rec or text; build the card file first when it does not exist");
   c->add_option("FILE", o.import.file, "The card file")->required();
   c->add_option("INPUT", o.import.input, "The records to load; - (the default) for standard input");
-  c->add_option("--from", o.import.format, "csv (the default), tsv, rec or text")
-      ->transform(CLI::CheckedTransformer(kImportFormats))
-      ->type_name("FORMAT");
-  CLI::Option* vlr = c->add_flag("--vlr", o.import.vlr, "A new file: variable length records");
-  c->add_option("--size", o.import.size, "A new file: records of N bytes (32-4800; 512 by default)")
+  add_format(*c, "--from", o.import.format, kImportFormats, "csv (the default), tsv, rec or text");
+  c->add_flag("--vlr", o.import.vlr, "A new file: variable length records");
+  c->add_option("--size", o.import.size,
+                "A new file: records of N bytes (32-4800, 512 by default), or with --vlr at least N (32 by default)")
       ->check(CLI::Range(32, 4800))
-      ->excludes(vlr)
       ->type_name("N");
   c->add_option("--density", o.import.density, "A new file: index density 1-5 (1 by default)")
       ->check(CLI::Range(1, 5))
@@ -91,13 +97,13 @@ void add_search(CLI::App& app, Options& o, std::function<int()>& run) {
       "The last argument is the key unless --key or --field gives the keys.");
   c->add_option("ARGUMENTS", o.search_arguments, "FILE... [KEY]")->required();
   c->add_option("-e,--key", o.search_key, "The key of the Global line");
-  c->add_option("--field", o.field_keys, "The key of one field's line")->type_name("NAME=KEY");
+  c->add_option("--field", o.field_keys, "The key of one field's line; may be given for several fields")
+      ->type_name("NAME=KEY")
+      ->allow_extra_args(false);
   c->add_flag("-c,--count", o.search.count, "Print the count of records found in each file");
   c->add_flag("-l,--files-with-matches", o.search.names_only, "Print only the names of files with a record found");
   c->add_flag("--full", o.search.full, "Print whole records, a paragraph each");
-  c->add_option("--format", o.search.format, "Print the records found as export does")
-      ->transform(CLI::CheckedTransformer(kExportFormats))
-      ->type_name("FORMAT");
+  add_format(*c, "--format", o.search.format, kExportFormats, "Print the records found as export does");
   c->add_flag("--keep-codes", o.search.keep_codes, "With --full or --format, keep the bold and underline codes");
   c->callback([&] {
     run = [&]() -> int {
