@@ -58,6 +58,9 @@ int run_export(const ExportOptions& options) {
       });
   writer->end();
   out.flush();
+  if (const std::size_t changed = writer->changed_values(); changed > 0)
+    report(card.shown(), std::to_string(changed) + (changed == 1 ? " line ends" : " lines end") +
+                             " in a backslash, which rec takes to join the next line: a blank follows each");
   const bool closed = to_stdout || std::fclose(file) == 0;
   if (!walked.ok()) {
     report(card.shown(), walked);

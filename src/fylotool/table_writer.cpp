@@ -124,6 +124,10 @@ class RecWriter : public TableWriter {
       if (!line.empty()) {
         out_.put(' ');
         out_.write(line);
+        if (line.back() == '\\') {
+          out_.put(' ');
+          ++changed_;
+        }
       }
       first = false;
       if (end == std::string::npos) break;
@@ -131,8 +135,11 @@ class RecWriter : public TableWriter {
     }
     out_.put('\n');
   }
+  std::size_t changed_values() const override { return changed_; }
+
   OutputSink& out_;
   std::vector<std::string> names_;
+  std::size_t changed_ = 0;
 };
 
 class TextWriter : public TableWriter {

@@ -21,6 +21,9 @@ class TableWriter {
   virtual void record(std::int32_t number, const std::vector<std::string>& values) = 0;
   // After the last table.
   virtual void end() {}
+  // Values the format cannot hold as they are, written changed (rec: a line
+  // ending in a backslash, which joins the next line, gets a blank after it).
+  virtual std::size_t changed_values() const { return 0; }
 };
 
 std::unique_ptr<TableWriter> make_table_writer(Format format, OutputSink& out);

@@ -77,3 +77,10 @@ run 2 search address --field Fax=1
 err_is 'fylotool: address: no field "Fax"'
 run 2 search address "$(printf 'x%.0s' {1..65})"
 err_is "fylotool: the key must have 1 to 64 characters"
+
+# A line ending in a backslash would join the next in rec: a blank follows it.
+printf 'Text\n"C:\\\nD:\\x"\n' >paths.csv
+run 0 import PATHS paths.csv
+run 0 export paths --format rec
+out_is $'Text: C:\\ \n+ D:\\x'
+err_is "fylotool: paths: 1 line ends in a backslash, which rec takes to join the next line: a blank follows each"
