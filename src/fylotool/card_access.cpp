@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "files/card_file.h"
+#include "files/files_messages.h"
 #include "fylotool/diagnostics.h"
 
 namespace fylo::tool {
@@ -61,7 +62,13 @@ bool CardAccess::open(Access access) {
                                                  access == Access::kWrite ? files::Lock::kExclusive
                                                                           : files::Lock::kShared);
   if (!opened.ok()) {
-    report(shown_, opened);
+    // The system's reason for a lock refused ("Resource temporarily
+    // unavailable") says less than its own text.
+    if (opened.message() == files::message::kFileInUse)
+      report(shown_, access == Access::kWrite ? "in use: Fylo or another program has it open"
+                                              : "in use: Fylo or another program is writing it");
+    else
+      report(shown_, opened);
     return false;
   }
   if (slot().is_foreign()) {
