@@ -31,6 +31,7 @@ bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF -DFYLO_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
+	@echo "== bench/fylotool_bench.sh"; bash bench/fylotool_bench.sh build-bench/fylotool
 
 # Installs fylo, fylotool and their manual pages under PREFIX; DESTDIR, when
 # set, is put in front of every path (for packaging).
