@@ -3,7 +3,7 @@
 # card file, and a search for a rare word, beside grep -c -i on the text.
 #   bench/fylotool_bench.sh FYLOTOOL [RECORDS]
 set -euo pipefail
-FYLOTOOL="$1"
+FYLOTOOL="$(realpath "$1")"
 RECORDS="${2:-1000000}"
 WORK="$(mktemp -d /tmp/fylotool-bench.XXXXXX)"
 trap 'rm -rf "$WORK"' EXIT

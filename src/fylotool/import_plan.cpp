@@ -17,11 +17,6 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// A column names a field when the names are equal without regard to case,
-// or when the column is the field's name as a rec export writes it.
-bool names_field(std::string_view column, std::string_view field) {
-  return lower(column) == lower(field) || column == rec_field_name(field);
-}
 
 // The UTF-8 of the first `count` characters.
 std::string first_characters(std::string_view text, std::size_t count) {
@@ -31,6 +26,15 @@ std::string first_characters(std::string_view text, std::size_t count) {
     while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
   }
   return std::string(text.substr(0, at));
+}
+
+// A column names a field when the names are equal without regard to case
+// (the column's cut to the 8 characters a field name keeps, as a new file
+// was built from it), or when the column is the field's name as a rec export
+// writes it.
+bool names_field(std::string_view column, std::string_view field) {
+  return lower(first_characters(column, storage::kFieldNameLength)) == lower(field) ||
+         column == rec_field_name(field);
 }
 
 std::size_t character_count(std::string_view text) {

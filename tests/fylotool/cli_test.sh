@@ -84,3 +84,12 @@ run 0 import PATHS paths.csv
 run 0 export paths --format rec
 out_is $'Text: C:\\ \n+ D:\\x'
 err_is "fylotool: paths: 1 line ends in a backslash, which rec takes to join the next line: a blank follows each"
+
+# A header name longer than a field name keeps its first 8 characters, and
+# the same input goes on filling that field.
+printf 'Name,Telephone\nAnn,555 0101\n' >long.csv
+run 0 import LONGNAMES long.csv
+err_is 'fylotool: LONGNAMES: the field name "Telephone" is kept as "Telephon"'
+run 0 import LONGNAMES long.csv
+run 0 search -c LONGNAMES --field telephon=0101
+out_is "LONGNAMES:2"
