@@ -1,6 +1,8 @@
 // Start-up, the main menu loop and shutdown.
 #include "app/application.h"
 
+#include <unistd.h>
+
 #include "app/menus.h"
 #include "app/startup_script.h"
 #include "app/title_screen.h"
@@ -42,8 +44,14 @@ void Application::start_up() {
   clear_screen(con_);
   show_wait(con_, 1);
   con_.set_cursor(0, 0);
-  if (const auto script = read_startup_script(fs_)) con_.start_playback(*script);
+  const StartupScript startup = read_startup_script(fs_, ::geteuid());
+  if (startup.script) con_.start_playback(*startup.script);
   show_wait(con_, 0);
+  if (!startup.not_played.empty()) {
+    show_message(con_, startup.not_played);
+    wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
+    clear_message_area(con_);
+  }
   show_open_files();
 }
 
@@ -106,6 +114,12 @@ void Application::files_menu() {
       case 'C':
         file_commands_.close_file(6);
         break;
+      case 'L':
+        dirs::file_list(file_commands_, directories_);
+        break;
+      case 'D':
+        dirs::directory_commands(con_, fs_, directories_);
+        break;
       case 'I':
         files::index_file_command(file_commands_, -1);
         break;
@@ -118,7 +132,7 @@ void Application::files_menu() {
       case 'F':
         if (files::only_open_file(files_) == 0) report_no_file_open(con_);
         break;
-      default:  // Records, List and Directory arrive with their subsystems
+      default:  // Records arrives with its subsystem
         break;
     }
   }

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "console/file_system.h"
 #include "console/platform.h"
+#include "dirs/dirs.h"
 #include "editor/command_hooks.h"
 #include "editor/editor_run.h"
 #include "search/search_driver.h"
@@ -48,6 +49,7 @@ class Application {
   console::FileSystem fs_;
   storage::CardFiles files_;
   files::FileCommands file_commands_;
+  dirs::DirectoryState directories_;
   // The editor's run-long state; the search lays found records out in its
   // line buffer and shares its current record number.
   editor::EditorRun editor_{con_};

@@ -57,4 +57,24 @@ int unicode_to_cp437(char32_t ch) {
   return -1;
 }
 
+std::string utf8_to_cp437(std::string_view text) {
+  std::string shown;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    char32_t ch = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+    bool whole = length > 0 && lead <= 0xF4 && i + length <= text.size();
+    for (std::size_t k = 1; whole && k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      ch = (ch << 6) | (next & 0x3F);
+    }
+    const int byte = whole ? unicode_to_cp437(ch) : -1;
+    shown += byte < 0 ? '?' : static_cast<char>(byte);
+    i += whole ? length : 1;
+  }
+  return shown;
+}
+
 }  // namespace fylo::console

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace fylo::console {
 
@@ -14,5 +16,10 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // The byte for a character, or -1 when code page 437 has no such character.
 // ASCII (0-127) maps to itself; the glyphs of the control bytes map back to them.
 int unicode_to_cp437(char32_t ch);
+
+// A UTF-8 text (a file name read from a directory) in code page 437 for the
+// screen: each character that code page 437 lacks, and each byte that is no
+// part of a well-formed character, becomes "?".
+std::string utf8_to_cp437(std::string_view text);
 
 }  // namespace fylo::console

@@ -310,6 +310,16 @@ std::int64_t File::size() {
   return st.st_size;
 }
 
+std::optional<File::Ownership> File::ownership() {
+  if (!check_open()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return Ownership{static_cast<std::uint32_t>(st.st_uid), static_cast<std::uint32_t>(st.st_mode & 07777)};
+}
+
 int File::sync() {
   if (!check_open()) return -1;
   if (faults_ && faults_->fail_sync) {
@@ -317,6 +327,12 @@ int File::sync() {
     return static_cast<int>(fail());
   }
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
+}
+
+std::optional<FileId> File::id() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  return FileId{st.st_dev, st.st_ino};
 }
 
 bool File::try_lock(LockKind kind) {
@@ -338,10 +354,10 @@ void File::close() {
 
 // ---- FileSystem ----
 
-FileSystem::FileSystem() : current_directory_(working_directory()) {}
+FileSystem::FileSystem() : FileSystem(working_directory()) {}
 
 FileSystem::FileSystem(std::string current_directory)
-    : current_directory_(std::move(current_directory)) {}
+    : start_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 
 std::string FileSystem::resolve(std::string_view typed) const {
   std::string name(typed);

@@ -7,18 +7,60 @@
 // path component is found on disk without regard to case, so CARDS.FYL finds
 // cards.fyl; a component that does not exist keeps the typed spelling, so a
 // new file is created with the name as typed.
+//
+// Directories are made, removed and changed into by typed paths too, and a
+// directory is listed against a pattern (console/file_pattern.h) with the
+// status of every entry.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/file_faults.h"
 
 namespace fylo::console {
+
+// What tells one file on disk from another, whatever name it was reached by.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+enum class FileKind { kRegular, kDirectory, kLink, kOther };
+
+struct FileStatus {
+  FileKind kind = FileKind::kOther;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
+  FileId id;
+};
+
+// The status of a Linux path itself (a link is not followed); none when it
+// does not exist.
+std::optional<FileStatus> link_status(const std::string& path);
+// Removes a Linux path that names a regular file, never anything else.
+// Returns 0 or the errno.
+int remove_regular_file(const std::string& path);
+
+// One entry of a directory: its name as on disk and the status of what it
+// names (a link's target; the link itself when the target is missing).
+struct DirectoryEntry {
+  std::string name;
+  FileStatus status;
+};
+
+struct DirectoryListing {
+  int error = 0;          // the errno when the directory could not be read
+  std::string directory;  // its Linux path
+  std::vector<DirectoryEntry> entries;  // in the order of their names
+};
 
 // An open file. Move-only; the destructor closes it. Every operation returns
 // a result to check: a count or offset, or -1 with error() telling why.
@@ -45,6 +87,8 @@ class File {
 
   bool is_open() const { return fd_ >= 0; }
   bool read_only() const { return read_only_; }
+  // The file this handle has open; none when it is closed.
+  std::optional<FileId> id() const;
   // The errno of the last failure (0 when none).
   int error() const { return error_; }
   // Forgets the last failure, so that error() tells whether the next
@@ -64,6 +108,12 @@ class File {
   [[nodiscard]] std::int64_t tell();
   // The size in bytes, or -1.
   [[nodiscard]] std::int64_t size();
+  // Who owns the file, and its permission bits (st_mode & 07777).
+  struct Ownership {
+    std::uint32_t owner = 0;
+    std::uint32_t mode = 0;
+  };
+  [[nodiscard]] std::optional<Ownership> ownership();
   // The next byte at the current offset (0-255), or -1 at the end or on a
   // failure. Reads the disk a chunk at a time; mixing it with the other
   // operations is safe.
@@ -119,8 +169,24 @@ class FileSystem {
   explicit FileSystem(std::string current_directory);
 
   const std::string& current_directory() const { return current_directory_; }
-  // Takes an absolute path; the caller has checked that it is a directory.
-  void set_current_directory(std::string absolute) { current_directory_ = std::move(absolute); }
+  // Where Fylo was started; changing the directory does not move it (the
+  // printer ports live there).
+  const std::string& start_directory() const { return start_directory_; }
+
+  // The directory commands: each returns 0 or the errno (ENOENT for a drive
+  // other than C:). Changing makes typed names resolve in that directory.
+  // Removing the current directory, or one that holds it, is refused.
+  int change_directory(std::string_view typed);
+  int make_directory(std::string_view typed) const;
+  int remove_directory(std::string_view typed) const;
+
+  // The entries of the pattern's directory whose names match its name part
+  // (every name when it is empty). "." and ".." are left out, and so are the
+  // names that begin with "." unless the pattern does.
+  DirectoryListing list(std::string_view typed_pattern) const;
+  // The bytes free to the user on the file system of a typed path; -1 when
+  // it cannot be told.
+  std::int64_t free_bytes(std::string_view typed) const;
 
   // The Linux path for a typed name; empty for a drive other than C:.
   std::string resolve(std::string_view typed) const;
@@ -138,6 +204,7 @@ class FileSystem {
  private:
   File with_faults(File file, const std::string& path) const;
 
+  std::string start_directory_;
   std::string current_directory_;
   std::shared_ptr<FaultPlan> faults_;
 };

@@ -71,6 +71,7 @@ Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, 
                                                           : console::File::LockKind::kExclusive);
   if (!locked) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
+  slot.source_path = path;
   return {};
 }
 
@@ -140,6 +141,7 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   // Held as an open card file is, so that no other program writes it meanwhile.
   if (!file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
+  slot.source_path = path;
   slot.cached_block = -1;
   slot.memory_first = slot.memory_last = 0;
   slot.index_status = 'N';

@@ -81,11 +81,12 @@ StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r, Commi
 storage::Status commit_files(storage::CardFiles& files, int f);
 
 // Progress of rebuild_index: started once the new index file is made and
-// its header written, then each record number as it is indexed, and
-// finished when the records are done with, indexed or not.
+// its header written, then each record number as it is indexed (false stops
+// the work, the new index dropped), and finished when the records are done
+// with, indexed or not.
 struct IndexProgress {
   std::function<void()> started;
-  std::function<void(std::int32_t)> record;
+  std::function<bool(std::int32_t)> record;
   std::function<void()> finished;
 };
 // Builds the index of open card file s anew with the given signature

@@ -3,11 +3,11 @@
 
 #include "console/messages.h"
 #include "console/prompts.h"
+#include "files/card_file.h"
 #include "files/file_selection.h"
 #include "files/files_messages.h"
 #include "files/open_file_list.h"
 #include "files/show_failure.h"
-#include "files/card_file.h"
 
 namespace fylo::files {
 namespace {
@@ -23,19 +23,23 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   Console& con = commands.console();
   CardFiles& files = commands.files();
   // The slot's own name decides whether it may have an index, not whatever
-  // name was typed last at Files Open.
+  // name was typed last at Files Open; the index goes beside the source file
+  // even when the current directory has changed since it was opened.
   NameBuffer& name = commands.name_buffer();
-  name.name = std::string(files.slot(s).name());
-  name.kind = extension_kind(name.name);
+  name.kind = extension_kind(files.slot(s).name());
+  name.name = files.slot(s).source_path;
   IndexProgress progress;
   progress.started = [&con] {
     clear_to_end_of_line(con, kMessageRow, 0);
     con.set_cursor(kMessageRow, 0);
     con.print("Indexing Record:");
   };
+  // The counter reaches the screen a few times a second, and SIGTERM stops
+  // the work at the next record: the new index is then dropped.
   progress.record = [&con](std::int32_t n) {
     con.set_cursor(kMessageRow, kCounterColumn);
     con.print_f("%ld", static_cast<long>(n));
+    return con.keep_going();
   };
   progress.finished = [&con] { clear_message_area(con); };
   const Status built = rebuild_index(files, commands.file_system(), s, strings_per_record, progress);

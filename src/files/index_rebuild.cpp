@@ -58,7 +58,10 @@ Status build_into(CardFiles& files, const console::FileSystem& fs, int s, const 
 Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int strings_per_record,
                      const IndexProgress& progress) {
   FileSlot& slot = files.slot(s);
-  const NameBuffer name{std::string(slot.name()), extension_kind(slot.name())};
+  // The slot's own name decides whether it may have an index; the index goes
+  // beside the source file even when the current directory has changed since
+  // it was opened.
+  const NameBuffer name{slot.source_path, extension_kind(slot.name())};
   const std::string index_name = index_file_name(name);
   const std::string path = index_name.empty() ? std::string{} : fs.resolve(index_name);
   const IndexState old = index_state(slot);
@@ -66,7 +69,7 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
   slot.index_status = 'N';
   slot.cached_block = -1;
   slot.memory_first = slot.memory_last = 0;
-  if (path.empty()) return Status(Failure::kOpen, message::kIndexNotCreated, name.name);
+  if (path.empty()) return Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()));
 
   slot.set_strings_per_record(strings_per_record);
   const std::string new_path = path + std::string(kNewIndexSuffix);
@@ -75,7 +78,7 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
   // A directory that takes no new file: the index is built in its place.
   if (!beside) built = build_into(files, fs, s, path, progress);
   if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
-    built = Status(Failure::kWrite, message::kIndexNotCreated, name.name, errno);
+    built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), errno);
   if (!built.ok()) {
     slot.index = console::File{};
     restore(slot, old);

@@ -10,11 +10,14 @@ namespace {
 using storage::ReadResult;
 using storage::Status;
 
+bool go_on(const Progress& progress, std::int32_t n) { return !progress || progress(n); }
+const Status kStopped(storage::Failure::kStopped, {});
+
 Status index_fixed_records(storage::CardFiles& files, int s, const Progress& progress) {
   const std::int32_t count = files.record_count(s);
   for (std::int32_t n = 1; n <= count; ++n) {
     if (ReadResult read = files.read_record(s, n); !read.ok()) return std::move(read.status);
-    if (progress) progress(n);
+    if (!go_on(progress, n)) return kStopped;
     if (Status written = write_signature(files, s, n); !written.ok()) return written;
   }
   return {};
@@ -29,7 +32,7 @@ Status index_vlr_records(storage::CardFiles& files, int s, const Progress& progr
     if (!read.ok()) return std::move(read.status);
     if (read.end_of_file) break;
     const int p = slot.position_of(n);
-    if (progress) progress(n);
+    if (!go_on(progress, n)) return kStopped;
     std::int32_t number = n;
     if (ReadResult block = files.read_index_block(s, number, 'A'); !block.ok()) return std::move(block.status);
     slot.set_place(p, static_cast<std::int32_t>(read.position), static_cast<std::int32_t>(read.length));

@@ -6,7 +6,8 @@
 namespace fylo::search {
 
 void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& probes, std::int32_t total,
-                            SearchCounts& counts, const PassingRecord& visit) {
+                            SearchCounts& counts, const PassingRecord& visit,
+                            const std::function<bool()>& keep_going) {
   storage::FileSlot& s = files.slot(f);
   const BlockScreen screen(s.strings_per_record);
   const int per_block = screen.records_per_block();
@@ -19,6 +20,7 @@ void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& p
   }
   bool going = true;
   for (std::int32_t b = 1; b <= blocks && going; ++b) {
+    if (keep_going && !keep_going()) return;
     std::int32_t number = b;
     const storage::ReadResult block = files.read_index_block(f, number, 'M');
     const std::span<const std::uint8_t> area = s.signature_bytes();

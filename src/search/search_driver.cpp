@@ -30,12 +30,10 @@ namespace key = console::key;
 
 constexpr int kSearch = 'S';
 constexpr std::uint8_t kRuleCharacter = 196;
-constexpr int kRecordLabelColumn = 35;
-constexpr int kRecordNumberColumn = 43;
-constexpr int kOutputFileColumn = 50;
+constexpr std::string_view kOutputStopped =
+    "No more records go to the output file.  <Enter> search on;  <Esc> stop search";
 constexpr int kWrittenColumn = 78;
 constexpr int kPrintedColumn = 79;
-constexpr int kSearchedCountColumn = 32;
 
 constexpr std::array<std::string_view, 9> kResultsDescriptions{
     "Continue search",
@@ -91,6 +89,7 @@ void SearchDriver::search_files() {
   chosen_file_ = chosen;
   while (enter_search_keys(con_, files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
+    output_stopped_ = false;
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
       search_file(f);
       const int next = next_open_file(files_, f);
@@ -106,11 +105,7 @@ void SearchDriver::search_files() {
 
 void SearchDriver::show_counts() {
   console::clear_message_area(con_);
-  con_.set_cursor(console::kMessageRow, 0);
-  con_.print_f("Records found: %ld", static_cast<long>(counts_.found));
-  con_.set_cursor(console::kMessageRow, kSearchedCountColumn);
-  con_.print_f("Records searched: %ld   Records screened: %ld ", static_cast<long>(counts_.searched),
-               static_cast<long>(counts_.screened));
+  console::write_text(con_, console::kMessageRow, 0, con_.colors.attr_normal, 0, counts_row(counts_));
   console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
   console::clear_message_area(con_);
 }
@@ -166,6 +161,13 @@ void SearchDriver::visit_in_file_order(int f) {
   next_position_ = s.data_start;
   current() = -1;
   end_of_file_ = false;
+  // The last record of a foreign file may have no delimiter after it: it
+  // ends where the file ended, not at the end of a record appended to it.
+  struct ReadEnd {
+    storage::FileSlot& slot;
+    ~ReadEnd() { slot.foreign.read_end = -1; }
+  } read_end{s};
+  s.foreign.read_end = end_position_;
   while (!end_of_file_ && last_key_ != key::kEsc && next_position_ < end_position_) {
     last_key_ = examine_record(f, -1);
     if (last_key_ == 0) break;  // nothing was left to read
@@ -183,11 +185,18 @@ void SearchDriver::visit_one_by_one(int f) {
 }
 
 void SearchDriver::visit_screened(int f) {
-  visit_screened_records(files_, f, probes_, record_total_, counts_, [this, f](std::int32_t r) {
+  const auto visit = [this, f](std::int32_t r) {
     current() = r;
     last_key_ = examine_record(f, r);
     return last_key_ != key::kEsc;
-  });
+  };
+  // Blocks skipped whole read no record and poll no key.
+  const auto keep_going = [this] {
+    if (con_.keep_going()) return true;
+    last_key_ = key::kEsc;
+    return false;
+  };
+  visit_screened_records(files_, f, probes_, record_total_, counts_, visit, keep_going);
 }
 
 SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
@@ -264,10 +273,9 @@ void SearchDriver::show_record(int f) {
 
 void SearchDriver::show_search_header(int f) {
   const std::uint8_t attr = con_.colors.attr_normal;
-  std::string title = state_.browsing() ? "Browsing:  " : "Searching: ";
-  title += files_.slot(f).name();
-  console::write_text(con_, 0, 0, attr, kRecordLabelColumn - 1, title.substr(0, kRecordLabelColumn));
-  console::write_text(con_, 0, kRecordLabelColumn, attr, kOutputFileColumn - 1, "Record: ");
+  title_ = state_.browsing() ? "Browsing:  " : "Searching: ";
+  title_ += files_.slot(f).name();
+  show_record_label(kRecordLabelColumn);
   const int out = output_file_of(files_, state_.options);
   std::string output = out > 0 ? "Output file: " + std::string(files_.slot(out).name()) : std::string();
   output.resize(std::min<std::size_t>(output.size(), kWrittenColumn - kOutputFileColumn));
@@ -276,12 +284,19 @@ void SearchDriver::show_search_header(int f) {
   con_.write_char_attr(console::kColumns, kRuleCharacter, attr);
 }
 
+void SearchDriver::show_record_label(int column) {
+  const std::uint8_t attr = con_.colors.attr_normal;
+  console::write_text(con_, 0, 0, attr, column - 1, std::string_view(title_).substr(0, static_cast<std::size_t>(column)));
+  console::write_text(con_, 0, column, attr, kOutputFileColumn - 1, "Record: ");
+}
+
 void SearchDriver::show_record_number() {
-  con_.set_cursor(0, kRecordNumberColumn);
-  if (in_file_order_)
-    con_.print_number(static_cast<long>(record_position_), 6);
-  else
-    con_.print_number(static_cast<long>(current()), 5);
+  const long value = in_file_order_ ? static_cast<long>(record_position_) : static_cast<long>(current());
+  const int width = in_file_order_ ? 6 : 5;
+  const RecordNumberPlace place = record_number_place(value, width);
+  show_record_label(place.label_column);
+  con_.set_cursor(0, place.number_column);
+  con_.print_number(value, width);
   con_.hide_cursor();
 }
 
@@ -295,9 +310,7 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   // Printing a found record ("P") arrives with the printing of records.
-  if (state_.options.sends_to_file()) {
-    if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
-  }
+  if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
   int result = 0;
@@ -326,8 +339,9 @@ int SearchDriver::results_menu(int f) {
       case 'W':
         if (output_file_of(files_, state_.options) == 0) {
           console::report_output_file_unopened(con_);
-        } else if (write_to_output_file(con_, files_, state_.options, f)) {
-          mark(kWrittenColumn, 'W');
+        } else if (const auto stored = write_to_output_file(files_, state_.options, f)) {
+          show_store_failures(*stored);
+          if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
       case 'P':  // printing the current record arrives with the printing of records
@@ -340,6 +354,41 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+void SearchDriver::show_store_failures(const files::StoreResult& stored) {
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con_, *step);
+}
+
+// A record the output file does not take is shown once: the output stops
+// for the rest of the pass, so that a full disk or a file without an index
+// does not stop the search at every record found; Esc there stops it.
+int SearchDriver::output_found_record(int f) {
+  const auto stored = write_to_output_file(files_, state_.options, f);
+  if (!stored) return kSearch;
+  if (stored->complete()) {
+    mark(kWrittenColumn, 'W');
+    files::show_failure(con_, stored->counted);
+    return kSearch;
+  }
+  output_stopped_ = true;
+  const storage::Status* last = nullptr;
+  for (const storage::Status* step : {&stored->written, &stored->indexed, &stored->synced}) {
+    if (step->ok()) continue;
+    if (last != nullptr) files::show_failure(con_, *last);
+    last = step;
+  }
+  console::show_message(con_, last->message());
+  console::write_text(con_, console::kPromptRow, 0, con_.colors.attr_reverse, console::kColumns - 1, kOutputStopped);
+  con_.hide_cursor();
+  int k = 0;
+  do {
+    k = con_.get_key();
+    if (k == 0) con_.get_key();  // an extended key's scan code: no answer
+  } while (k != key::kEnter && k != key::kEsc && k != 'Q' && k != 'q');
+  console::clear_message_area(con_);
+  return k == key::kEnter ? kSearch : key::kEsc;
 }
 
 void SearchDriver::edit_command(int f) {

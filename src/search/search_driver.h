@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "editor/record_editor.h"
+#include "files/card_file.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
 #include "search/screened_records.h"
+#include "search/search_figures.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
 
@@ -61,6 +64,11 @@ class SearchDriver {
   void format_reference(int f);
   void show_record(int f);
   void show_counts();
+  void show_store_failures(const files::StoreResult& stored);
+  // The Output option's writing of a found record: "S", or Esc to stop.
+  int output_found_record(int f);
+  // The file's title up to `column`, and "Record: " from there.
+  void show_record_label(int column);
   void edit_command(int f);
   void key_command(int f);
   void goto_command(int f);
@@ -85,6 +93,8 @@ class SearchDriver {
   std::int64_t record_position_ = 0;
   bool end_of_file_ = false;
   std::int32_t record_total_ = 0;  // N of the file being searched
+  std::string title_;              // "Searching: " and the file's name
+  bool output_stopped_ = false;    // a record found in this pass was not written
   int list_row_ = 0;
 };
 

@@ -31,8 +31,10 @@ ExtensionKind extension_kind(std::string_view name) {
 
 std::string set_extension(std::string_view name, int entry, ExtensionKind kind) {
   if (kind == ExtensionKind::kDefinition) return std::string(name);
-  const std::size_t dot = name.find('.', own_name_start(name));
-  std::string result(name.substr(0, std::min({dot, name.size(), kTypedNameLength})));
+  // The length limit is the typed name's, so a long path before the name is kept.
+  const std::size_t own = own_name_start(name);
+  const std::size_t dot = name.find('.', own);
+  std::string result(name.substr(0, std::min({dot, name.size(), own + kTypedNameLength})));
   result += '.';
   result += kExtensionTable.substr(static_cast<std::size_t>(std::clamp(entry, 0, 2)) * 3, 3);
   return result;

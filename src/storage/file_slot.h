@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "console/file_system.h"
@@ -62,12 +63,18 @@ inline constexpr std::size_t kFileNameKept = 24;
 struct ForeignReadState {
   std::int64_t valid_at = -1;  // the file offset where line_feed holds
   LineFeedState line_feed;
+  // Where reading records stops as at the file's end (-1: at its end): a
+  // search that appends to the file it reads sees the file as it began.
+  std::int64_t read_end = -1;
 };
 
 struct FileSlot {
   char status = 'C';  // 'O' open, 'C' closed
   console::File source;
   console::File index;
+  // The source file's Linux path as it was opened: the name shown may be
+  // relative, and the current directory may change while the file is open.
+  std::string source_path;
   int file_type = file_type::kFixed;
   int number_of_fields = 0;
   char index_status = 'N';  // 'S' valid index file, 'N' none

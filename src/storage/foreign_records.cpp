@@ -50,7 +50,7 @@ ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
     s.foreign.line_feed = LineFeedState{};
     if (here > 0 && s.source.seek(here - 1) >= 0) s.foreign.line_feed.previous_byte = s.source.read_byte();
   }
-  FileBytes bytes(s.source);
+  FileBytes bytes(s.source, s.foreign.read_end >= 0 ? std::max<std::int64_t>(s.foreign.read_end - here, 0) : -1);
   const ForeignText t = read_foreign_text(bytes, format_of(s), s.foreign.line_feed, record_);
   s.foreign.valid_at = s.source.tell();
   result.end_of_file = t.end_of_file;
@@ -72,7 +72,17 @@ Status CardFiles::append_foreign_record(int f) {
   s.foreign.valid_at = -1;
   const std::int64_t end = s.source.seek_end();
   if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
-  return write_at(s, s.source, end, std::span(out).first(n), message::kRecordNotSaved);
+  // A last record with no delimiter (or part of one) after it is ended
+  // first, so that it does not run on into this one.
+  std::array<std::uint8_t, kRecordEndSize> record_end{};
+  const auto ending = std::span(record_end).first(encode_record_end(format, line_ends, record_end));
+  const auto missing = ending.subspan(record_end_present(s.source, end, ending));
+  std::int64_t at = end;
+  if (!missing.empty()) {
+    if (Status ended = write_at(s, s.source, end, missing, message::kRecordNotSaved); !ended.ok()) return ended;
+    at += static_cast<std::int64_t>(missing.size());
+  }
+  return write_at(s, s.source, at, std::span(out).first(n), message::kRecordNotSaved);
 }
 
 }  // namespace fylo::storage

@@ -69,6 +69,25 @@ std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const Fore
   return n;
 }
 
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out) {
+  const std::array<std::uint8_t, 1> empty{kTextEnd};
+  return encode_foreign_record(empty, format, line_ends, out);
+}
+
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end) {
+  if (end <= 0) return record_end.size();
+  const std::size_t size = std::min(record_end.size(), static_cast<std::size_t>(std::min<std::int64_t>(end, kRecordEndSize)));
+  std::array<std::uint8_t, kRecordEndSize> tail{};
+  if (file.seek(end - static_cast<std::int64_t>(size)) < 0 ||
+      file.read(std::span(tail).first(size)) != static_cast<std::int64_t>(size))
+    return 0;
+  for (std::size_t k = size; k > 0; --k)
+    if (std::equal(tail.begin() + static_cast<std::ptrdiff_t>(size - k), tail.begin() + static_cast<std::ptrdiff_t>(size),
+                   record_end.begin()))
+      return k;
+  return 0;
+}
+
 LineEnds detect_line_ends(console::File& file) {
   if (file.seek(0) < 0) return LineEnds::kCrLf;
   std::array<std::uint8_t, 4096> chunk{};

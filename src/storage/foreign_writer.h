@@ -35,6 +35,17 @@ inline constexpr std::size_t kForeignRecordOutputSize = 2 * 4800 + 8;
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
                                   LineEnds line_ends, std::span<std::uint8_t> out);
 
+// What ends a record in this form: the bytes an empty record is written as.
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out);
+// Room for any record end.
+inline constexpr std::size_t kRecordEndSize = 8;
+
+// How much of record_end the file, `end` bytes long, already ends with: all
+// of it (or an empty file) when its last record is ended; less when that
+// record has no delimiter, or part of one, after it and would run on into a
+// record appended. Leaves the file's offset moved.
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end);
+
 // How the lines of a file end, from its first LF that is not part of a
 // WordStar soft return: bare LF, or CR LF when the LF follows a CR or the file
 // has none yet. Leaves the file's offset moved.

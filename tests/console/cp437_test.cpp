@@ -45,4 +45,21 @@ TEST(Cp437, CharactersItLacks) {
 }
 
 }  // namespace
+// Names read from a directory are shown in code page 437 where it can.
+TEST(Cp437, Utf8NamesBecomeCodePage437OrQuestionMarks) {
+  const struct {
+    std::string_view utf8;
+    std::string_view shown;
+  } cases[] = {
+      {"CARDS.FYL", "CARDS.FYL"},
+      {"caf\xC3\xA9.txt", "caf\x82.txt"},                // é
+      {"\xE2\x94\x82", "\xB3"},                        // │, three bytes
+      {"\xE2\x82\xAC" "5", "?5"},                       // € is not in code page 437
+      {"\xF0\x9F\x98\x80!", "?!"},                      // a four-byte character
+      {"bad\xFFname", "bad?name"},                      // no character at all
+      {"cut\xC3", "cut?"},                              // a character cut short
+  };
+  for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.shown) << c.utf8;
+}
+
 }  // namespace fylo::console

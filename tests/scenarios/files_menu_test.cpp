@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "console/messages.h"
@@ -320,6 +321,19 @@ TEST(FilesIndex, EscAtTheDensityKeepsTheIndex) {
   Scenario two;
   two.run(kOpen + build_defaults("a") + build_defaults("b", true) + Esc + "I1" + Esc);
   EXPECT_EQ(two.text(24), "Enter number of file to be indexed");
+}
+
+// SIGTERM while indexing stops the work at the next record; the index as it
+// was stays, and nothing half-built is left beside it.
+TEST(FilesIndex, ASignalStopsIndexingAndKeepsTheOldIndex) {
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  Scenario s;
+  s.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + fixed_records(100, 512));
+  s.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+  s.run(kOpen + "cards\r" "\x1b" "I" "3", [&s](app::Application&) { s.platform().signal_when_keys_run_out(true); });
+  EXPECT_EQ(s.dir().read("CARDS.MAP"), made.dir().read("CARDS.MAP"));
+  EXPECT_FALSE(std::filesystem::exists(s.dir().file("CARDS.MAP~")));
 }
 
 TEST(FilesIndex, ForeignFilesAreRefused) {

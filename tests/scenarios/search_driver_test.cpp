@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "console/file_faults.h"
 #include "index/signature.h"
 #include "search_scenario.h"
 
@@ -95,6 +97,15 @@ TEST_F(SearchScenario, ScreeningSkipsBlocksThatCannotMatch) {
   EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 40   Records screened: 1");
 }
 
+// SIGTERM while blocks are skipped is heard at the next block.
+TEST_F(SearchScenario, ASignalStopsASearchThatSkipsBlocks) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 40; ++n) records.push_back("record " + std::to_string(n) + " alpha beta");
+  add("A", records);
+  s.run(opened("1") + "S" "zebra\r", [this](app::Application&) { s.platform().signal_when_keys_run_out(true); });
+  EXPECT_EQ(s.text(23), "Records found: 0                Records searched: 0   Records screened: 0");
+}
+
 TEST_F(SearchScenario, BrowsingShowsEveryRecordAndNoCounts) {
   add("A", kThree);
   s.run(opened() + "S" "zebra" + F2 + "SS");
@@ -174,6 +185,40 @@ TEST_F(SearchScenario, WriteAppendsTheRecordToTheOutputFile) {
   EXPECT_EQ(b.substr(256, 11), std::string("mary jones\0", 11));
 }
 
+// A VLR file without an index cannot take records: it is refused when chosen.
+TEST_F(SearchScenario, AnOutputFileWithoutAnIndexIsRefusedWhenChosen) {
+  add("A", kThree);
+  CardForm vlr;
+  vlr.vlr = true;
+  add("V", {}, vlr);  // its index file is not there
+  s.run(opened() + "S1" + F4 + "F2");
+  EXPECT_EQ(s.text(23), "File has no index: it cannot be the output file!  Press <Enter> to continue");
+  s.run(opened() + "S1" + F4 + "F2" "\r");
+  EXPECT_EQ(s.text(6), "OUTPUT FILE:");
+}
+
+// On a full disk the failure is shown once and the output stops for the
+// pass: the search goes on as always, and Esc at the failure stops it.
+TEST_F(SearchScenario, AnOutputFileThatFailsIsReportedOnceAndTheSearchGoesOn) {
+  add("A", kThree);
+  add("B", {});
+  const auto full_disk = [](app::Application& app) {
+    auto plan = std::make_shared<console::FaultPlan>();
+    (*plan)["B.FYL"].space_left = 0;
+    app.file_system().inject_faults(plan);
+  };
+  const std::string search = opened() + "S1" + F4 + "F2" "OF" "MA" "Q" "smith\r";
+  s.run(search, full_disk);
+  EXPECT_EQ(s.text(23), "ERROR writing record: record not saved!");
+  EXPECT_EQ(s.text(24), "No more records go to the output file.  <Enter> search on;  <Esc> stop search");
+  s.run(search + "\r" + Esc, full_disk);
+  EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0")
+      << "one Enter for the whole pass, and Esc at the end of file A";
+  EXPECT_EQ(s.dir().read("B.FYL").size(), 256u);
+  s.run(search + Esc, full_disk);
+  EXPECT_EQ(s.text(23), "End of search of file A.FYL") << "Esc stopped the search of A at its first record";
+}
+
 TEST_F(SearchScenario, AnOutputFileThatIsTheSearchedFileGetsRecordsTheSearchDoesNotVisit) {
   add("A", kThree);
   s.run(opened() + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
@@ -189,6 +234,16 @@ TEST_F(SearchScenario, AFileReadInFileOrderIsReadToItsEndAsItWas) {
   s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
   EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0");
   EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna smith\njohn smith\nanna smith\n");
+}
+
+// The last record has no line end after it: it is read as it was, not with
+// the first record appended after it.
+TEST_F(SearchScenario, TheLastRecordOfItsOwnOutputFileIsReadAsItWas) {
+  s.dir().write("notes.txt", "john smith\nmary jones\nanna");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 3   Records screened: 0");
+  EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna\njohn smith\n")
+      << "the last record is ended before one is appended";
 }
 
 TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {

@@ -180,6 +180,8 @@ TEST(SetExtension, KeepsTheBaseNameAndAddsTheTableEntry) {
       {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", kSourceExtension, ExtensionKind::kNone, "ABCDEFGHIJKLMNOPQRSTUVWXY.FYL"},
       {"..\\CARDS.FYL", kIndexExtension, ExtensionKind::kOther, "..\\CARDS.MAP"},
       {"C:\\DATA.OLD\\CARDS", kIndexExtension, ExtensionKind::kNone, "C:\\DATA.OLD\\CARDS.MAP"},
+      {"/home/someone/letters/2024/CARDS.FYL", kIndexExtension, ExtensionKind::kOther,
+       "/home/someone/letters/2024/CARDS.MAP"},
   };
   for (const auto& c : cases) EXPECT_EQ(set_extension(c.name, c.entry, c.kind), c.expected) << c.name;
 }

@@ -74,7 +74,7 @@ TEST_F(FileSystemTest, CreatingReusesAFileThatExistsUnderAnotherCase) {
 }
 
 TEST_F(FileSystemTest, RelativeNamesFollowTheCurrentDirectory) {
-  fs.set_current_directory(dir / "letters");
+  ASSERT_EQ(fs.change_directory("letters"), 0);
   EXPECT_EQ(fs.resolve("OLD\\NOTES.TXT"), dir.path() + "/letters/old/Notes.Txt");
   EXPECT_TRUE(fs.exists("old/notes.txt"));
   EXPECT_FALSE(fs.exists("CARDS.FYL"));

@@ -67,7 +67,9 @@ TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
       {"CR LF file", "old\r\n\r\n", "old\r\n\r\nnew\r\nline\r\n\r\n"},
       {"bare LF file", "old\n\n", "old\n\nnew\nline\n\n"},
       {"empty file", "", "new\r\nline\r\n\r\n"},
-      {"no line end yet", "old", "oldnew\r\nline\r\n\r\n"},
+      // The last record is ended before the new one, never run on into it.
+      {"no delimiter after the last record", "old", "old\r\n\r\nnew\r\nline\r\n\r\n"},
+      {"half a delimiter after it", "old\n", "old\n\nnew\nline\n\n"},
   };
   for (const auto& c : cases) {
     testing::write_file(path("OUT.TXT"), testing::bytes_of(c.existing));
