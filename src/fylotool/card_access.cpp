@@ -36,6 +36,8 @@ CardAccess::CardAccess(std::string_view argument)
 }
 
 std::string CardAccess::path_of(int entry) const {
+  // A DEF file is a card file of its own, with neither index nor DEF file.
+  if (entry != storage::kSourceExtension && name_.kind == storage::ExtensionKind::kDefinition) return {};
   const std::string typed = entry == storage::kSourceExtension ? name_.name
                                                                : storage::set_extension(name_.name, entry, name_.kind);
   return fs_.resolve(typed);

@@ -32,7 +32,8 @@ class CardAccess {
   const storage::NameBuffer& name() const { return name_; }
   const console::FileSystem& file_system() const { return fs_; }
   // The Linux path of a file of this card file: entry 0 FYL (the source as
-  // named), 1 MAP, 2 DEF. Empty when the name cannot be resolved.
+  // named), 1 MAP, 2 DEF. Empty when the name cannot be resolved, or for the
+  // index and DEF of a DEF file.
   std::string path_of(int entry) const;
 
   storage::CardFiles& files() { return *files_; }

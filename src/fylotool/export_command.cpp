@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "fylotool/card_access.h"
@@ -11,6 +12,7 @@
 #include "fylotool/table_writer.h"
 
 namespace fylo::tool {
+namespace {
 
 // The values of the chosen columns of a record.
 std::vector<std::string> chosen_values(std::span<const std::uint8_t> text, std::size_t columns,
@@ -22,6 +24,8 @@ std::vector<std::string> chosen_values(std::span<const std::uint8_t> text, std::
   for (std::size_t c : chosen) kept.push_back(values[c]);
   return kept;
 }
+
+}  // namespace
 
 int run_export(const ExportOptions& options) {
   CardAccess card(options.file);
@@ -62,15 +66,16 @@ int run_export(const ExportOptions& options) {
     report(card.shown(), std::to_string(changed) + (changed == 1 ? " line ends" : " lines end") +
                              " in a backslash, which rec takes to join the next line: a blank follows each");
   const bool closed = to_stdout || std::fclose(file) == 0;
-  if (!walked.ok()) {
-    report(card.shown(), walked);
-    return exit_code::kFailed;
-  }
-  if (out.failed() || !closed) {
+  const bool written = !out.failed() && closed;
+  if (!walked.ok()) report(card.shown(), walked);
+  if (!written)
     report(to_stdout ? "standard output" : options.output, std::strerror(out.failed() ? out.error() : errno));
-    return exit_code::kFailed;
-  }
-  return exit_code::kOk;
+  if (walked.ok() && written) return exit_code::kOk;
+  // An output file that holds only part of the records is not left behind
+  // (a device or a pipe named as the output is no such file).
+  std::error_code error;
+  if (!to_stdout && std::filesystem::is_regular_file(options.output, error)) std::filesystem::remove(options.output, error);
+  return exit_code::kFailed;
 }
 
 }  // namespace fylo::tool

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "files/card_file.h"
 #include "fylotool/card_access.h"
@@ -62,9 +63,8 @@ bool input_columns(Format format, const std::string& input, const std::string& l
 
 // Reads every row through the plan; visit gets each non-empty record text.
 // False after reporting the first fault.
-template <typename Visit>
 bool each_record(const ImportOptions& o, const std::string& input, const std::string& label, const CardShape& shape,
-                 Visit visit) {
+                 const std::function<bool(const std::vector<std::uint8_t>&)>& visit) {
   ImportPlan plan(shape, o.format, {o.keep_codes, o.replace});
   auto reader = make_table_reader(o.format, input);
   Row row;
@@ -74,7 +74,7 @@ bool each_record(const ImportOptions& o, const std::string& input, const std::st
       report(where(label, row.line), plan.error());
       return false;
     }
-    if (!text.empty() && !visit(text, row.line)) return false;
+    if (!text.empty() && !visit(text)) return false;
   }
   if (reader->failed()) {
     report(where(label, reader->error_line()), reader->error());
@@ -133,7 +133,8 @@ bool write_definitions(CardAccess& card, const std::vector<std::string>& names) 
   for (std::size_t k = 0; made.ok() && k < names.size(); ++k) {
     auto buffer = files.record_buffer();
     std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-    std::copy_n(card.slot().fields.names[k + 1].begin(), storage::kFieldNameLength, buffer.begin());
+    const EncodedValue encoded = encode_value(names[k], {});
+    std::copy_n(encoded.bytes.begin(), std::min(encoded.bytes.size(), storage::kFieldNameLength), buffer.begin());
     files::StoreResult stored = files::store_record(files, kDefinitionSlot, static_cast<std::int32_t>(k + 1));
     if (!stored.complete()) made = !stored.written.ok() ? stored.written : stored.synced;
   }
@@ -192,8 +193,7 @@ int run_import(const ImportOptions& o) {
   }
 
   // First every row is checked; nothing is written unless all are good.
-  std::size_t count = 0;
-  if (!each_record(o, *input, label, shape, [&](const auto&, std::size_t) { return ++count, true; }))
+  if (!each_record(o, *input, label, shape, [](const auto&) { return true; }))
     return exit_code::kFailed;
   const FilesPresent before = files_present(card);
   if (is_new && !create_new_file(card, o, new_names)) {
@@ -205,7 +205,7 @@ int run_import(const ImportOptions& o) {
   Rollback rollback(card);
   std::int32_t r = card.files().record_count(kCardSlot);
   const bool stored =
-      each_record(o, *input, label, shape, [&](const std::vector<std::uint8_t>& text, std::size_t) {
+      each_record(o, *input, label, shape, [&](const std::vector<std::uint8_t>& text) {
         return store_text(card, text, ++r);
       });
   const storage::Status committed = stored ? files::commit_files(card.files(), kCardSlot) : storage::Status{};

@@ -188,7 +188,7 @@ TEST_F(CardFileTest, AnIndexRebuiltWithoutAScreenReplacesTheOldOneWhenComplete) 
   for (std::int32_t r = 1; r <= 10; ++r) ASSERT_TRUE(store(r, "card").complete());
   std::vector<std::int32_t> seen;
   int started = 0, finished = 0;
-  IndexProgress progress{[&] { ++started; }, [&](std::int32_t n) { seen.push_back(n); }, [&] { ++finished; }};
+  IndexProgress progress{[&] { ++started; }, [&](std::int32_t n) { return seen.push_back(n), true; }, [&] { ++finished; }};
   ASSERT_TRUE(rebuild_index(files, fs, kSlot, 4, progress).ok());
   EXPECT_EQ(started, 1);
   EXPECT_EQ(finished, 1);

@@ -58,3 +58,12 @@ err_is "fylotool: broken: not a card file (it does not begin with a Fylo source 
 : >EMPTY.FYL
 run 1 export empty
 err_is "fylotool: empty: not a card file (it does not begin with a Fylo source header)"
+
+# An output that cannot be written: the reason, exit 1, no partial file.
+"$FYLOTOOL" export ADDRESS >/dev/full 2>err && fail "export to a full disk succeeded"
+err_is "fylotool: standard output: No space left on device"
+run 1 export ADDRESS -o /dev/full
+err_is "fylotool: /dev/full: No space left on device"
+[[ -c /dev/full ]] || fail "/dev/full is gone"
+run 1 export ADDRESS -o nosuchdir/out.csv
+err_is "fylotool: nosuchdir/out.csv: No such file or directory"

@@ -93,3 +93,14 @@ err_is 'fylotool: LONGNAMES: the field name "Telephone" is kept as "Telephon"'
 run 0 import LONGNAMES long.csv
 run 0 search -c LONGNAMES --field telephon=0101
 out_is "LONGNAMES:2"
+
+# Fields past the 15 a header names go into a DEF file, as Fylo reads it.
+(printf 'F%d,' $(seq 1 19); printf 'F20\r\n'; printf 'v%d,' $(seq 1 19); printf 'v20\r\n') >wide.csv
+run 0 import WIDE wide.csv
+[[ -f WIDE.DEF ]] || fail "no DEF file for 20 fields"
+run 0 export WIDE
+cmp -s wide.csv out || fail "20 fields do not come back: $(head -1 out)"
+run 0 info WIDE.DEF
+grep -q "records           20" out || fail "WIDE.DEF: $(cat out)"
+run 2 search WIDE --field F18=v18
+err_is "fylotool: WIDE: only fields 1 to 15 have key lines"
