@@ -104,3 +104,11 @@ run 0 info WIDE.DEF
 grep -q "records           20" out || fail "WIDE.DEF: $(cat out)"
 run 2 search WIDE --field F18=v18
 err_is "fylotool: WIDE: only fields 1 to 15 have key lines"
+
+# Standard input is the default input; tsv comes back as it went.
+printf 'Text\nfrom a pipe\n' | "$FYLOTOOL" import PIPED || fail "import from standard input"
+run 0 export PIPED --format text
+out_is "from a pipe"
+run 0 import ADDRESS_TSV "$EXPECTED/address.tsv" --from tsv --size 256
+run 0 export ADDRESS_TSV --format tsv
+same_as address.tsv
