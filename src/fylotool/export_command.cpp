@@ -54,12 +54,15 @@ int run_export(const ExportOptions& options) {
   OutputSink out(file);
   const auto writer = make_table_writer(options.format, out);
   writer->begin(names, "");
-  const storage::Status walked =
-      walk_records(card.files(), kCardSlot, options.records, [&](std::int32_t r, std::span<const std::uint8_t> text) {
-        if (text[0] == storage::kTextEnd) return true;  // an empty record
-        writer->record(r, chosen_values(text, all_names.size(), chosen, options.keep_codes));
-        return !out.failed();
-      });
+  const auto write = [&](std::int32_t r, std::span<const std::uint8_t> text) {
+    if (text[0] == storage::kTextEnd) return true;  // an empty record
+    writer->record(r, chosen_values(text, all_names.size(), chosen, options.keep_codes));
+    return !out.failed();
+  };
+  const auto unreadable = [&card](std::int32_t r, const storage::Status& status) {
+    report_unreadable(card.shown(), r, status);
+  };
+  const bool walked = walk_records(card.files(), kCardSlot, options.records, write, unreadable);
   writer->end();
   out.flush();
   if (const std::size_t changed = writer->changed_values(); changed > 0)
@@ -67,10 +70,10 @@ int run_export(const ExportOptions& options) {
                              " in a backslash, which rec takes to join the next line: a blank follows each");
   const bool closed = to_stdout || std::fclose(file) == 0;
   const bool written = !out.failed() && closed;
-  if (!walked.ok()) report(card.shown(), walked);
   if (!written)
     report(to_stdout ? "standard output" : options.output, std::strerror(out.failed() ? out.error() : errno));
-  if (walked.ok() && written) return exit_code::kOk;
+  // The records that could be read are written; the exit code tells of the others.
+  if (written) return walked ? exit_code::kOk : exit_code::kFailed;
   // An output file that holds only part of the records is not left behind
   // (a device or a pipe named as the output is no such file).
   std::error_code error;

@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "fylotool/diagnostics.h"
 #include "fylotool/record_codec.h"
 #include "fylotool/table_format.h"
 #include "storage/record_text.h"
@@ -90,30 +91,45 @@ std::optional<std::vector<std::size_t>> parse_field_list(std::string_view list, 
   }
 }
 
-storage::Status walk_records(storage::CardFiles& files, int f, RecordRange range, const RecordVisit& visit) {
+bool walk_records(storage::CardFiles& files, int f, RecordRange range, const RecordVisit& visit,
+                  const UnreadableRecord& unreadable) {
   storage::FileSlot& s = files.slot(f);
   const auto text = files.record_buffer();
   if (s.file_type == storage::file_type::kVlr && !s.indexed()) {
     // Without its index a VLR file can only be read in file order.
     std::int64_t position = s.data_start;
     for (std::int32_t r = 1; r <= range.last; ++r) {
-      storage::ReadResult read = files.read_record(f, static_cast<std::int32_t>(position));
-      if (!read.ok()) return std::move(read.status);
-      if (read.length == 0 && read.end_of_file) return {};
+      const storage::ReadResult read = files.read_record(f, static_cast<std::int32_t>(position));
+      if (!read.ok()) {
+        unreadable(r, read.status);
+        return false;
+      }
+      if (read.length == 0 && read.end_of_file) return true;
       position = -1;
-      if (r >= range.first && !visit(r, text)) return {};
-      if (read.end_of_file) return {};
+      if (r >= range.first && !visit(r, text)) return true;
+      if (read.end_of_file) return true;
     }
-    return {};
+    return true;
   }
+  bool all_read = true;
   const std::int32_t last = std::min(range.last, files.record_count(f));
   for (std::int32_t r = range.first; r <= last; ++r) {
-    storage::ReadResult read = files.read_record(f, r);
+    const storage::ReadResult read = files.read_record(f, r);
     if (read.status.kind() == storage::Failure::kNoRecord) continue;
-    if (!read.ok()) return std::move(read.status);
-    if (!visit(r, text)) return {};
+    if (!read.ok()) {
+      unreadable(r, read.status);
+      all_read = false;
+      continue;
+    }
+    if (!visit(r, text)) break;
   }
-  return {};
+  return all_read;
+}
+
+void report_unreadable(std::string_view file, std::int32_t r, const storage::Status& status) {
+  const bool damaged = status.kind() == storage::Failure::kDamaged;
+  report(file, "record " + std::to_string(r) + ": " + status_text(status) +
+                   (damaged ? " (the file is damaged: fylotool check tells more)" : ""));
 }
 
 std::string first_line(std::span<const std::uint8_t> text) {

@@ -32,9 +32,15 @@ std::optional<std::vector<std::size_t>> parse_field_list(std::string_view list, 
 
 // Reads each record in range of file f into the record buffer and calls
 // visit with its number and text; stops when visit returns false. A record
-// that cannot be read ends the walk with its status.
+// that cannot be read goes to unreadable, and the walk goes on with the next
+// (a file read in file order cannot go on, and ends). Returns whether every
+// record in range was read.
 using RecordVisit = std::function<bool(std::int32_t, std::span<const std::uint8_t>)>;
-storage::Status walk_records(storage::CardFiles& files, int f, RecordRange range, const RecordVisit& visit);
+using UnreadableRecord = std::function<void(std::int32_t, const storage::Status&)>;
+bool walk_records(storage::CardFiles& files, int f, RecordRange range, const RecordVisit& visit,
+                  const UnreadableRecord& unreadable);
+// Tells an unreadable record on standard error, with its number.
+void report_unreadable(std::string_view file, std::int32_t r, const storage::Status& status);
 
 // The first line of a record as the found-record list shows it, in UTF-8.
 std::string first_line(std::span<const std::uint8_t> text);

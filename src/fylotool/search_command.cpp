@@ -102,44 +102,47 @@ class SearchOutput {
   std::unique_ptr<TableWriter> paragraph_;
 };
 
-// Searches one open file; the count found, or nullopt after a read failed.
-std::optional<std::int32_t> search_file(CardAccess& card, const search::SearchKeys& keys, const SearchOptions& o,
-                                        SearchOutput& output) {
+struct FileSearch {
+  std::int32_t found = 0;
+  bool all_read = true;  // else an unreadable record was told and passed over
+};
+
+// Searches one open file: through its index when it has one, else record by
+// record.
+FileSearch search_file(CardAccess& card, const search::SearchKeys& keys, const SearchOptions& o,
+                       SearchOutput& output) {
   storage::CardFiles& files = card.files();
   storage::FileSlot& slot = card.slot();
   const int field_lines = search::field_lines_of(slot);
   const std::vector<std::string> names = column_names(slot);
-  std::int32_t count = 0;
+  FileSearch result;
   const auto examine = [&](std::int32_t r, std::span<const std::uint8_t> text) {
     if (!search::match_record(keys, text, field_lines)) return true;
-    output.found(card, r, text, names, count == 0);
-    ++count;
+    output.found(card, r, text, names, result.found == 0);
+    ++result.found;
     return !o.names_only;
   };
-  storage::Status status;
-  if (slot.indexed()) {
-    const search::ProbeList probes = search::build_probe_list(keys, field_lines);
-    search::SearchCounts counts;
-    files.start_read_ahead(kCardSlot);
-    search::visit_screened_records(files, kCardSlot, probes, files.record_count(kCardSlot), counts,
-                                   [&](std::int32_t r) {
-                                     storage::ReadResult read = files.read_record(kCardSlot, r);
-                                     if (read.status.kind() == storage::Failure::kNoRecord) return true;
-                                     if (!read.ok()) {
-                                       status = std::move(read.status);
-                                       return false;
-                                     }
-                                     return examine(r, files.record_buffer());
-                                   });
-    files.stop_read_ahead();
-  } else {
-    status = walk_records(files, kCardSlot, {}, examine);
+  const auto unreadable = [&](std::int32_t r, const storage::Status& status) {
+    report_unreadable(card.shown(), r, status);
+    result.all_read = false;
+  };
+  if (!slot.indexed()) {
+    walk_records(files, kCardSlot, {}, examine, unreadable);
+    return result;
   }
-  if (!status.ok()) {
-    report(card.shown(), status);
-    return std::nullopt;
-  }
-  return count;
+  const search::ProbeList probes = search::build_probe_list(keys, field_lines);
+  search::SearchCounts counts;
+  files.start_read_ahead(kCardSlot);
+  search::visit_screened_records(files, kCardSlot, probes, files.record_count(kCardSlot), counts,
+                                 [&](std::int32_t r) {
+                                   const storage::ReadResult read = files.read_record(kCardSlot, r);
+                                   if (read.status.kind() == storage::Failure::kNoRecord) return true;
+                                   if (read.ok()) return examine(r, files.record_buffer());
+                                   unreadable(r, read.status);
+                                   return true;
+                                 });
+  files.stop_read_ahead();
+  return result;
 }
 
 }  // namespace
@@ -157,10 +160,10 @@ int run_search(const SearchOptions& o) {
         failed = true;
         continue;
       }
-      const std::optional<std::int32_t> count = search_file(card, lines, o, output);
-      if (!count) failed = true;
-      else found = found || *count > 0;
-      if (count) output.file_done(card, *count);
+      const FileSearch searched = search_file(card, lines, o, output);
+      failed = failed || !searched.all_read;
+      found = found || searched.found > 0;
+      output.file_done(card, searched.found);
     }
     if (!output.flush()) {
       report("", "standard output cannot be written");

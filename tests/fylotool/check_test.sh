@@ -52,6 +52,13 @@ check_finds SHORT "SHORT: the header is cut short: 100 of its 256 bytes"
 run 1 check FLIPPED
 grep -qxF "FLIPPED: record 1: its signature strings in the index do not match its text" out || fail "flip: $(cat out)"
 
+# Reading commands tell of a record they cannot read and go on with the rest.
+run 1 export PAST --format rec
+err_is "fylotool: PAST: record 1: ERROR reading record (the file is damaged: fylotool check tells more)"
+[[ "$(grep -c '^Text:' out)" == 3 ]] || fail "export of PAST: $(cat out)"
+run 2 search -c PAST flour
+out_is "PAST:1"
+
 # Several files: each problem once, the worst exit.
 run 1 check ADDRESS TRUNCATED
 [[ "$(wc -l <out)" == 1 ]] || fail "check of two files: $(cat out)"
