@@ -18,6 +18,19 @@ std::int64_t size_of(const std::string& path) {
   return error ? -1 : static_cast<std::int64_t>(size);
 }
 
+// A VLR file without its index says nothing of its count: the records are
+// counted by reading them in file order.
+std::int32_t record_total(CardAccess& card) {
+  if (card.slot().file_type != storage::file_type::kVlr || card.slot().indexed())
+    return card.files().record_count(kCardSlot);
+  std::int32_t count = 0;
+  walk_records(card.files(), kCardSlot, {}, [&count](std::int32_t r, std::span<const std::uint8_t>) {
+    count = r;
+    return true;
+  }, [](std::int32_t, const storage::Status&) {});
+  return count;
+}
+
 nlohmann::ordered_json describe(CardAccess& card) {
   storage::FileSlot& s = card.slot();
   nlohmann::ordered_json info;
@@ -25,7 +38,7 @@ nlohmann::ordered_json describe(CardAccess& card) {
   info["type"] = s.file_type == storage::file_type::kVlr ? "vlr" : "fixed";
   info["record_size"] = s.record_size;
   info["fields"] = s.number_of_fields > 0 ? nlohmann::ordered_json(column_names(s)) : nlohmann::ordered_json::array();
-  info["records"] = card.files().record_count(kCardSlot);
+  info["records"] = record_total(card);
   info["indexed"] = s.indexed();
   if (s.indexed()) info["density"] = storage::index_density(s.strings_per_record);
   nlohmann::ordered_json sizes;

@@ -104,7 +104,7 @@ bool walk_records(storage::CardFiles& files, int f, RecordRange range, const Rec
         unreadable(r, read.status);
         return false;
       }
-      if (read.length == 0 && read.end_of_file) return true;
+      if (read.end_of_file && text[0] == storage::kTextEnd) return true;  // only zero bytes were left
       position = -1;
       if (r >= range.first && !visit(r, text)) return true;
       if (read.end_of_file) return true;

@@ -112,3 +112,14 @@ out_is "from a pipe"
 run 0 import ADDRESS_TSV "$EXPECTED/address.tsv" --from tsv --size 256
 run 0 export ADDRESS_TSV --format tsv
 same_as address.tsv
+
+# A VLR file without its index is read in file order.
+cp RECIPES.FYL NOMAP.FYL
+run 0 info NOMAP
+grep -q "records           4" out || fail "NOMAP: $(cat out)"
+run 0 export NOMAP --format rec
+mv out nomap.rec
+run 0 export RECIPES --format rec
+cmp -s nomap.rec out || fail "NOMAP exports other records than RECIPES"
+run 0 search -c NOMAP flour
+out_is "NOMAP:2"
