@@ -14,6 +14,8 @@
 #include "files/file_status.h"
 #include "files/index_command.h"
 #include "files/open_file_list.h"
+#include "transfer/field_selection.h"
+#include "transfer/records_command.h"
 
 namespace fylo::app {
 
@@ -129,13 +131,25 @@ void Application::files_menu() {
       case 'S':
         files::show_file_status(con_, files_);
         break;
-      case 'F':
-        if (files::only_open_file(files_) == 0) report_no_file_open(con_);
+      case 'R':
+        transfer::transfer_records(con_, files_);
         break;
-      default:  // Records arrives with its subsystem
+      case 'F':
+        fields_command();
+        break;
+      default:  // every option of the menu is served above
         break;
     }
   }
+}
+
+void Application::fields_command() {
+  const int f = files::only_open_file(files_);
+  if (f == 0) {
+    report_no_file_open(con_);
+    return;
+  }
+  transfer::select_fields(con_, files_, f);
 }
 
 void Application::utilities_menu() {

@@ -40,6 +40,7 @@ class Application {
   void edit_command();
   void search_command();
   void files_menu();
+  void fields_command();
   void utilities_menu();
   bool quit_menu();
   void show_open_files();

@@ -57,14 +57,6 @@ bool read_in_file_order(const storage::FileSlot& s) {
   return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
 }
 
-// What a read in file order gives at the very end of a file: nothing but
-// line ends, which is no record.
-bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
-  for (std::size_t p = storage::text_start(text); p < text.size() && text[p] != storage::kTextEnd; ++p)
-    if (text[p] != storage::kHardLineEnd) return false;
-  return true;
-}
-
 int next_open_file(storage::CardFiles& files, int after) {
   for (int k = after + 1; k <= storage::kLastUserFile; ++k)
     if (files.slot(k).is_open()) return k;
@@ -218,7 +210,7 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+  return read.end_of_file && storage::nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
 }
 
 void SearchDriver::format_reference(int f) {

@@ -20,7 +20,10 @@
 
 namespace fylo::storage {
 
-inline constexpr std::size_t kMemoryIndexSize = 30000;
+// The memory index is also the sorts' work area, which needs room for the
+// sort table and 4000 keys of the longest kind (see transfer/sort_area.h);
+// loading an index still fills no more than kMemoryIndexFill.
+inline constexpr std::size_t kMemoryIndexSize = 160000;
 // Loading the memory index fills at most this much of it.
 inline constexpr std::size_t kMemoryIndexFill = 24320;
 

@@ -19,6 +19,7 @@
 #include "files/file_selection.h"
 #include "files/file_status.h"
 #include "search_scenario.h"
+#include "support/file_size_limit.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -422,25 +423,6 @@ namespace fylo::testing {
 namespace {
 
 // Writes past a file size fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
-
 TEST(FilesIndex, ABuildThatFailsOnTheWayLeavesAFileThatOpensAndIndexesAgain) {
   Scenario made;
   made.run(kOpen + build_defaults("cards") + Esc);

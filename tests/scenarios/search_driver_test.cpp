@@ -185,6 +185,20 @@ TEST_F(SearchScenario, WriteAppendsTheRecordToTheOutputFile) {
   EXPECT_EQ(b.substr(256, 11), std::string("mary jones\0", 11));
 }
 
+TEST_F(SearchScenario, TheOutputFileGetsTheSearchedFilesFieldSelectionAndTheScreenKeepsTheRecord) {
+  CardForm form;
+  form.field_names = {"Name", "City", "Phone"};
+  add("A", {fields_of({"mary jones", "Paris", "555"})}, form);
+  add("B", {});
+  s.run(opened() + "FF1" "ba\r" + Esc + "S1" + F4 + "F2" "Q" "jones\r" "W");
+  const std::string b = s.dir().read("B.FYL");
+  ASSERT_EQ(b.size(), 256u + 256u);
+  EXPECT_EQ(b.substr(256, 18), std::string("Paris\x12\rmary jones\x12\r\0", 18));
+  std::string page;
+  for (int r = 2; r <= 22; ++r) page += s.text(r) + "|";
+  EXPECT_NE(page.find("555"), std::string::npos) << page;
+}
+
 // A VLR file without an index cannot take records: it is refused when chosen.
 TEST_F(SearchScenario, AnOutputFileWithoutAnIndexIsRefusedWhenChosen) {
   add("A", kThree);
