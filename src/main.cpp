@@ -24,9 +24,7 @@ int read_arguments(int argc, char** argv, bool& start) {
   start = false;
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     std::fprintf(stderr, "fylo: %s; %s\n", e.what(), kUsage);

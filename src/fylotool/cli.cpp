@@ -167,9 +167,7 @@ int run_cli(int argc, char** argv, std::string_view version) {
   add_reindex(app, options, run);
   try {
     app.parse(argc, argv);
-  } catch (const CLI::CallForHelp& e) {
-    return app.exit(e);
-  } catch (const CLI::CallForVersion& e) {
+  } catch (const CLI::Success& e) {  // --help, --version
     return app.exit(e);
   } catch (const CLI::ParseError& e) {
     report("", e.what());

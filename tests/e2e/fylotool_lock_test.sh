@@ -17,11 +17,6 @@ code=0
 "$FYLOTOOL" export CARDS >/dev/null 2>err || code=$?
 [[ $code == 1 ]] || fail "export while Fylo has the file: exit $code"
 
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys q y
-wait_for "exit code 0"
+quit_from_files_menu
 "$FYLOTOOL" import CARDS ../cards.csv || fail "import after Fylo closed the file"
 [[ "$("$FYLOTOOL" search CARDS first)" == "CARDS:1: first card" ]] || fail "the imported card"
