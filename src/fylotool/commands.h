@@ -35,7 +35,7 @@ struct ImportOptions {
   // For a file that does not exist yet.
   bool vlr = false;
   std::optional<int> size;
-  int density = 1;
+  std::optional<int> density;  // 1 when not given
   bool replace = false;
   bool keep_codes = false;
 };

@@ -112,7 +112,7 @@ bool set_new_file(CardAccess& card, const ImportOptions& o, const std::vector<st
     }
     std::copy(name.bytes.begin(), name.bytes.end(), s.fields.names[k + 1].begin());
   }
-  s.set_strings_per_record(1 << (o.density - 1));
+  s.set_strings_per_record(1 << (o.density.value_or(1) - 1));
   s.set_block_geometry(s.file_type);
   return true;
 }
@@ -183,6 +183,10 @@ int run_import(const ImportOptions& o) {
     shape.left_margin = new_names.empty() ? 0 : kFieldsLeftMargin;
     shape.right_margin = kRightMargin;
   } else {
+    if (o.vlr || o.size || o.density) {
+      report(card.shown(), "the file exists: --vlr, --size and --density only shape a new card file");
+      return exit_code::kUsage;
+    }
     if (!card.open(Access::kWrite)) return exit_code::kFailed;
     const storage::FileSlot& s = card.slot();
     if (s.file_type == storage::file_type::kVlr && !s.indexed()) {

@@ -26,8 +26,8 @@ printf '%s\nAnn,1 Road,Bath,1,2\nBo,2 \xff Lane,Ayr,3,4\n' "$good" >invalid.csv
 import_fails invalid.csv "fylotool: invalid.csv:3: invalid UTF-8 in Street"
 printf '%s\nAnn,1 Road,Bath,1,2\nBo,Cost \xe2\x82\xac5,Ayr,3,4\n' "$good" >euro.csv
 import_fails euro.csv 'fylotool: euro.csv:3: "€" (U+20AC) has no code page 437 form in Street'
-printf '%s\nAnn,%s,Bath,1,2\n' "$good" "$(printf 'x%.0s' {1..300})" >long.csv
-import_fails long.csv "fylotool: long.csv:2: a record of 317 bytes is longer than the 256 the card file's records hold" --size 256
+printf '%s\nAnn,%s,Bath,1,2\n' "$good" "$(printf 'x%.0s' {1..600})" >long.csv
+import_fails long.csv "fylotool: long.csv:2: a record of 617 bytes is longer than the 512 the card file's records hold"
 printf 'Name,Fax\nAnn,1\n' >unknown.csv
 run 1 import ADDRESS unknown.csv
 err_is 'fylotool: unknown.csv:2: the card file has no field "Fax" (its fields are Name Street City Zip Phone)'
@@ -67,3 +67,7 @@ err_is "fylotool: /dev/full: No space left on device"
 [[ -c /dev/full ]] || fail "/dev/full is gone"
 run 1 export ADDRESS -o nosuchdir/out.csv
 err_is "fylotool: nosuchdir/out.csv: No such file or directory"
+
+# The options that shape a new file are refused for one that exists.
+run 2 import ADDRESS euro.csv --vlr
+err_is "fylotool: ADDRESS: the file exists: --vlr, --size and --density only shape a new card file"
