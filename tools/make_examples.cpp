@@ -50,6 +50,24 @@ std::vector<std::vector<std::string>> read_blocks(const std::string& path) {
   return blocks;
 }
 
+// The records of a text file whose records are separated by lines of "%%";
+// every line is kept (empty ones too) except comments, and each ends with a
+// hard return, as the editor stores a paragraph's end.
+std::vector<std::string> read_line_records(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::string> records(1);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '#') continue;
+    if (line == "%%")
+      records.emplace_back();
+    else
+      records.back() += line + kHardReturn;
+  }
+  if (records.back().empty()) records.pop_back();
+  return records;
+}
+
 std::string join(const std::vector<std::string>& parts, const std::string& between) {
   std::string all;
   for (std::size_t i = 0; i < parts.size(); ++i) all += (i ? between : "") + parts[i];
@@ -146,6 +164,11 @@ int main(int argc, char** argv) {
     for (const auto& block : read_blocks(source + "/recipes.txt"))
       recipes.push_back(join(block, std::string{kHardReturn}));
     writer.write({"RECIPES.FYL", storage::file_type::kVlr, 64, 1, {}, true}, recipes);
+
+    // Printer formats: a file without fields and with a left margin of 0,
+    // so that every line of a format starts in column 0.
+    writer.write({"FORMATS.FYL", storage::file_type::kFixed, 1024, 1, {}, true},
+                 read_line_records(source + "/formats.txt"));
 
     std::ifstream letter(source + "/letter.txt", std::ios::binary);
     std::ofstream out(target + "/LETTER.TXT", std::ios::binary | std::ios::trunc);

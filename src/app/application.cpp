@@ -24,6 +24,12 @@ using namespace fylo::console;
 Application::Application(Platform& platform, std::string directory)
     : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
   editor_.context.hooks = &hooks_;
+  hooks_.print_record = [this](int f, std::span<const std::uint8_t> text) {
+    printing_.print_edited_record(f, editor_.context.current_record, text);
+  };
+  hooks_.print_found_record = [this](int f, std::int32_t r, bool asked) {
+    return asked ? printing_.print_single_record(f, r) : printing_.print_record(f, r);
+  };
 }
 
 int Application::run() {
@@ -66,6 +72,9 @@ void Application::main_loop() {
       case 'S':
         search_command();
         break;
+      case 'P':
+        printing_.print_menu();
+        break;
       case 'F':
         files_menu();
         break;
@@ -75,7 +84,7 @@ void Application::main_loop() {
       case 'Q':
         if (quit_menu()) return;
         break;
-      default:  // Print arrives with its subsystem; Esc shows the menu again
+      default:  // Esc shows the menu again
         break;
     }
   }
@@ -103,7 +112,12 @@ void Application::edit_command() {
   show_open_files();
 }
 
-void Application::search_command() { search_.search_files(); }
+// A search that prints its found records is one print job.
+void Application::search_command() {
+  printing_.begin_job();
+  search_.search_files();
+  printing_.end_job();
+}
 
 void Application::files_menu() {
   for (;;) {

@@ -11,6 +11,7 @@
 #include "dirs/dirs.h"
 #include "editor/command_hooks.h"
 #include "editor/editor_run.h"
+#include "print/printing.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -33,6 +34,7 @@ class Application {
   console::FileSystem& file_system() { return fs_; }
   // Where print and the Reference Manager install their hooks.
   editor::CommandHooks& hooks() { return hooks_; }
+  print::Printing& printing() { return printing_; }
 
  private:
   void start_up();
@@ -59,6 +61,9 @@ class Application {
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
   search::SearchDriver search_{files_, search_state_, editor_.context};
+  // The printer settings, the current format and the ports, whose files are
+  // in the start directory.
+  print::Printing printing_{con_, files_, hooks_, fs_.current_directory()};
   bool quit_confirmed_ = false;
 };
 

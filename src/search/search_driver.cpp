@@ -258,8 +258,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
-  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_row_,
                             editor_.lines);
 }
 
@@ -301,7 +300,11 @@ void SearchDriver::mark(int column, char letter) {
 int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
-  // Printing a found record ("P") arrives with the printing of records.
+  if (state_.options.sends_to_printer()) {
+    const int printed = print_found_record(f, false);
+    // Esc while the records found go to the printer ends the search.
+    if (printed == key::kEsc && state_.options.mode == search_mode::kAutomatic) return key::kEsc;
+  }
   if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
@@ -336,7 +339,8 @@ int SearchDriver::results_menu(int f) {
           if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
-      case 'P':  // printing the current record arrives with the printing of records
+      case 'P':
+        print_found_record(f, true);
         break;
       default:  // Quit or Esc
         result = key::kEsc;
@@ -346,6 +350,14 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+// "P" on row 0 once the record went to the printer.
+int SearchDriver::print_found_record(int f, bool asked) {
+  if (editor_.hooks == nullptr || !editor_.hooks->print_found_record) return -1;
+  const int printed = editor_.hooks->print_found_record(f, shown_number(), asked);
+  if (printed == 0) mark(kPrintedColumn, 'P');
+  return printed;
 }
 
 void SearchDriver::show_store_failures(const files::StoreResult& stored) {

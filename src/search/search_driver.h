@@ -48,6 +48,9 @@ class SearchDriver {
 
  private:
   std::int32_t& current() { return editor_.current_record; }
+  // The record's number as shown: its place in the file for a file read in
+  // file order, which has no record numbers.
+  std::int32_t shown_number() { return in_file_order_ ? static_cast<std::int32_t>(record_position_) : current(); }
   void visit_in_file_order(int f);
   void visit_one_by_one(int f);
   void visit_screened(int f);
@@ -70,6 +73,8 @@ class SearchDriver {
   // The file's title up to `column`, and "Record: " from there.
   void show_record_label(int column);
   void edit_command(int f);
+  // Esc, 0 when printed, or a negative number.
+  int print_found_record(int f, bool asked);
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);

@@ -17,18 +17,18 @@ wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
 keys f l
 wait_for_row 23 "List:  *.fyl"
 keys Enter
-wait_for_row 9 "ADDRESS.FYL    COPY.FYL       NOTES.FYL      RECIPES.FYL"
+wait_for_row 9 "ADDRESS.FYL    COPY.FYL       FORMATS.FYL    NOTES.FYL      RECIPES.FYL"
 wait_for "Position cursor bar: Press O to open a file; E to erase a file"
 screen | grep -q "Free: [0-9]" || fail "no free space shown"
 
 keys o
 wait_for "ADDRESS.FYL        Fylo"
-keys Right Right o
+keys Right Right Right o
 wait_for "NOTES.FYL          Fylo"
-keys Left e
+keys Left Left e
 wait_for_row 23 "Erase: COPY.FYL (y/n)"
 keys y
-wait_for_row 9 "ADDRESS.FYL                   NOTES.FYL      RECIPES.FYL"
+wait_for_row 9 "ADDRESS.FYL                   FORMATS.FYL    NOTES.FYL      RECIPES.FYL"
 [[ ! -e "$work/COPY.FYL" && -e "$work/NOTES.FYL" ]] || fail "the copy was not erased alone"
 keys Escape
 wait_for_row 23 "$files_menu"

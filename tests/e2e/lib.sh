@@ -90,12 +90,47 @@ open_new_card_file() {
   keys F10
 }
 
-# From the Files menu's name prompt or menu: back to the main menu, Quit.
-quit_from_files_menu() {
+# After e2e_start: makes the sample files of examples/ with the make_examples
+# beside BINARY and copies the named ones (such as ADDRESS.*) to the work
+# directory.
+use_samples() {
+  local binary="$1"
+  shift
+  local source_dir
+  source_dir="$(cd "$(dirname "${BASH_SOURCE[0]}")/../../examples/source" && pwd)"
+  mkdir -p "$E2E_DIR/samples"
+  "$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
+  local name
+  for name in "$@"; do cp "$E2E_DIR"/samples/$name "$E2E_DIR/work/"; done
+}
+
+# From the title screen: Files > Open of each named file, then back to the
+# main menu.
+open_files() {
+  wait_for "Press any key to continue."
+  keys x
+  wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+  keys f o
+  wait_for "Enter name of file to open"
+  local name
+  for name in "$@"; do
+    keys "$name" Enter
+    wait_for "${name^^}.FYL"
+  done
+  back_from_files_menu
+}
+
+# From the Files menu's name prompt or menu: back to the main menu.
+back_from_files_menu() {
   keys Escape
   wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
   keys Escape
   wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+}
+
+# From the Files menu's name prompt or menu: back to the main menu, Quit.
+quit_from_files_menu() {
+  back_from_files_menu
   keys q y
   wait_for "exit code 0"
 }
