@@ -50,6 +50,7 @@ struct Options {
   std::vector<std::string> field_keys;
   CheckOptions check;
   ReindexOptions reindex;
+  PrintOptions print;
 };
 
 void add_info(CLI::App& app, Options& o, std::function<int()>& run) {
@@ -148,6 +149,18 @@ void add_reindex(CLI::App& app, Options& o, std::function<int()>& run) {
   c->callback([&] { run = [&] { return run_reindex(o.reindex); }; });
 }
 
+void add_print(CLI::App& app, Options& o, std::function<int()>& run) {
+  CLI::App* c = app.add_subcommand(
+      "print", "The print engine's bytes for the records to standard output, so that | lp prints them");
+  c->add_option("FILE", o.print.file, "The card file")->required();
+  c->add_option("--format", o.print.format,
+                "The printer format: record RECORD of the card file FORMATFILE (the standard listing by default)")
+      ->type_name("FORMATFILE:RECORD");
+  add_range(*c, o.print.records);
+  c->add_option("--sort", o.print.sort, "Print sorted on one field, or two")->type_name("FIELD[,FIELD]");
+  c->callback([&] { run = [&] { return run_print(o.print); }; });
+}
+
 }  // namespace
 
 int run_cli(int argc, char** argv, std::string_view version) {
@@ -165,6 +178,7 @@ int run_cli(int argc, char** argv, std::string_view version) {
   add_search(app, options, run);
   add_check(app, options, run);
   add_reindex(app, options, run);
+  add_print(app, options, run);
   try {
     app.parse(argc, argv);
   } catch (const CLI::Success& e) {  // --help, --version

@@ -65,4 +65,12 @@ struct ReindexOptions {
 };
 int run_reindex(const ReindexOptions& options);
 
+struct PrintOptions {
+  std::string file;
+  std::string format;  // FORMATFILE:RECORD; empty: the standard listing
+  RecordRange records;
+  std::string sort;    // FIELD[,FIELD]; empty: in file order
+};
+int run_print(const PrintOptions& options);
+
 }  // namespace fylo::tool

@@ -13,7 +13,7 @@ code=0
 "$FYLO" cards.fyl >out 2>err || code=$?
 [[ $code == 2 && "$(wc -l <err)" == 1 ]] || fail "fylo with an argument: exit $code, $(cat err)"
 grep -q "usage: fylo \[--help | --version\]" err || fail "fylo usage line: $(cat err)"
-for command in info export import search check reindex; do
+for command in info export import search check reindex print; do
   run 0 "$command" --help
   grep -q "^Usage: fylotool $command " out || fail "$command --help: $(head -3 out)"
 done
