@@ -36,18 +36,18 @@ class StandardOutputPrinter : public print::PrinterIo {
 
 // The format of FORMATFILE:RECORD, or the standard listing for an empty
 // name. False after reporting why it cannot be had.
-bool load_format(const std::string& spec, print::PrinterFormat& format, editor::LineBuffer& work) {
-  if (spec.empty()) {
+bool load_format(const std::string& given, print::PrinterFormat& format, editor::LineBuffer& work) {
+  if (given.empty()) {
     format = print::standard_listing(work);
     return true;
   }
-  const std::size_t colon = spec.rfind(':');
-  const auto range = colon == std::string::npos ? std::nullopt : parse_record_range(spec.substr(colon + 1));
+  const std::size_t colon = given.rfind(':');
+  const auto range = colon == std::string::npos ? std::nullopt : parse_record_range(given.substr(colon + 1));
   if (!range || range->first != range->last) {
-    report("", "--format takes FORMATFILE:RECORD, not \"" + spec + "\"");
+    report("", "--format takes FORMATFILE:RECORD, not \"" + given + "\"");
     return false;
   }
-  CardAccess formats(spec.substr(0, colon));
+  CardAccess formats(given.substr(0, colon));
   if (!formats.open(Access::kRead)) return false;
   storage::ReadResult read = formats.files().read_record(kCardSlot, range->first);
   if (!read.ok() || formats.files().record_buffer()[0] == storage::kTextEnd) {
