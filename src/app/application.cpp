@@ -24,6 +24,7 @@ using namespace fylo::console;
 Application::Application(Platform& platform, std::string directory)
     : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
   editor_.context.hooks = &hooks_;
+  hooks_.format_reference = [this](int f) { references_.format_reference(files_, f, editor_.lines); };
   hooks_.print_record = [this](int f, std::span<const std::uint8_t> text) {
     printing_.print_edited_record(f, editor_.context.current_record, text);
   };
@@ -146,7 +147,7 @@ void Application::files_menu() {
         files::show_file_status(con_, files_);
         break;
       case 'R':
-        transfer::transfer_records(con_, files_);
+        transfer::transfer_records(con_, files_, hooks_);
         break;
       case 'F':
         fields_command();
@@ -172,6 +173,9 @@ void Application::utilities_menu() {
       screen_settings(con_, screen_settings_);
       clear_screen(con_);
       show_open_files();
+      break;
+    case 'R':
+      references_.choose_reference_style(con_, files_);
       break;
     default:
       break;

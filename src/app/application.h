@@ -12,6 +12,7 @@
 #include "editor/command_hooks.h"
 #include "editor/editor_run.h"
 #include "print/printing.h"
+#include "refman/reference_manager.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -64,6 +65,8 @@ class Application {
   // The printer settings, the current format and the ports, whose files are
   // in the start directory.
   print::Printing printing_{con_, files_, hooks_, fs_.current_directory()};
+  // The chosen reference style, for the whole run.
+  refman::ReferenceManager references_;
   bool quit_confirmed_ = false;
 };
 

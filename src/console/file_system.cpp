@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/case_fold.h"
+#include "console/cp437.h"
 
 namespace fylo::console {
 namespace {
@@ -329,6 +330,17 @@ int File::sync() {
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
 }
 
+int File::truncate(std::int64_t size) {
+  if (!check_open() || !drop_chunk()) return -1;
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : static_cast<int>(fail());
+}
+
+bool File::linked() {
+  if (fd_ < 0) return true;  // nothing deleted: its writes fail as they are
+  struct stat st {};
+  return ::fstat(fd_, &st) != 0 || st.st_nlink > 0;
+}
+
 std::optional<FileId> File::id() const {
   struct stat st {};
   if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
@@ -360,7 +372,8 @@ FileSystem::FileSystem(std::string current_directory)
     : start_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 
 std::string FileSystem::resolve(std::string_view typed) const {
-  std::string name(typed);
+  // Typed names are code page 437; the file system's are UTF-8.
+  std::string name = cp437_name_to_utf8(typed);
   std::replace(name.begin(), name.end(), '\\', '/');
   std::string_view rest = name;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -432,6 +445,22 @@ std::shared_ptr<FileFaults> FaultPlan::match(const std::string& path) const {
     if (own.starts_with(name)) return faults;
   return nullptr;
 }
+
+int FileSystem::replace_path(const std::string& from, const std::string& to) const {
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  const std::size_t slash = to.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? current_directory_
+                                : slash == 0                ? std::string("/")
+                                                            : to.substr(0, slash);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot sync a directory; the rename itself stands.
+  return synced == EINVAL ? 0 : synced;
+}
+
+bool FileSystem::remove_path(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
 
 bool FileSystem::exists(std::string_view typed) const {
   const std::string path = resolve(typed);

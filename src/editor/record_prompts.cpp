@@ -54,9 +54,11 @@ std::int32_t prompt_record_number(console::Console& con, storage::CardFiles& fil
   std::int32_t upper = n;
   std::int32_t offered = 1;
   if (kind == record_prompt::kEdit) {
-    upper = n + 1;
-    current_record = current_record == 0 ? n + 1 : current_record + 1;
-    current_record = std::min(current_record, upper);
+    // Counted in 64 bits: the record after the last of a full file is no
+    // negative number.
+    upper = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{n} + 1, INT32_MAX));
+    const std::int64_t next = current_record == 0 ? std::int64_t{n} + 1 : std::int64_t{current_record} + 1;
+    current_record = static_cast<std::int32_t>(std::min<std::int64_t>(next, upper));
     offered = current_record;
   } else if (kind == record_prompt::kGoto) {
     if (current_record >= 0) {

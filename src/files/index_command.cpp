@@ -64,6 +64,10 @@ void index_file_command(FileCommands& commands, int f) {
       clear_message_area(con);
       return;
     }
+    if (slot.read_only) {
+      show_failure(con, Status(Failure::kWrite, message::kReadOnlyNotIndexed, std::string(slot.name())));
+      return;
+    }
     const int current = slot.indexed() ? index_density(slot.strings_per_record) : 1;
     clear_to_end_of_line(con, kPromptRow, 0);
     con.set_cursor(kPromptRow, 0);

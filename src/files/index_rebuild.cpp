@@ -1,7 +1,5 @@
 // A card file's index built anew beside the old one, which it replaces only
 // when every record is indexed.
-#include <cstdio>
-
 #include "files/card_file.h"
 #include "files/files_messages.h"
 #include "index/index_builder.h"
@@ -43,6 +41,9 @@ Status build_into(CardFiles& files, const console::FileSystem& fs, int s, const 
   slot.index = fs.create_path(path);
   if (!slot.index.is_open())
     return Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()), slot.index.error());
+  // Held as the index of an open card file is (see open_index_file).
+  if (!slot.index.try_lock())
+    return Status(Failure::kOpen, message::kIndexInUse, std::string(slot.name()), slot.index.error());
   if (Status written = files.write_header('M', s); !written.ok()) return written;
   if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
   if (progress.started) progress.started();
@@ -73,18 +74,30 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
 
   slot.set_strings_per_record(strings_per_record);
   const std::string new_path = path + std::string(kNewIndexSuffix);
-  Status built = build_into(files, fs, s, new_path, progress);
+  // Held while building: an index that another open card file of the same
+  // base name holds is not replaced under it.
+  console::File guard = fs.open_path(path);
+  Status built = guard.is_open() && !guard.try_lock()
+                     ? Status(Failure::kOpen, message::kIndexInUse, std::string(slot.name()))
+                     : build_into(files, fs, s, new_path, progress);
   const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
+  guard.close();  // the index the slot takes is locked by its own handle
   // A directory that takes no new file: the index is built in its place.
   if (!beside) built = build_into(files, fs, s, path, progress);
-  if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
-    built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), errno);
+  // The new index is complete and on the disk: only now does it replace the
+  // old one, and the directory is committed so that the rename lasts.
+  if (built.ok() && beside)
+    if (const int error = fs.replace_path(new_path, path); error != 0)
+      built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), error);
   if (!built.ok()) {
     slot.index = console::File{};
     restore(slot, old);
     if (beside) {
-      std::remove(new_path.c_str());
-      if (old.index_status == 'S') slot.index = fs.open_path(path);
+      (void)fs.remove_path(new_path);
+      if (old.index_status == 'S') {
+        slot.index = fs.open_path(path);
+        if (slot.index.is_open() && !slot.index.try_lock()) slot.index = console::File{};
+      }
     }
     if (!slot.index.is_open()) slot.index_status = 'N';
     (void)files.recount_records(s);

@@ -73,6 +73,11 @@ bool CardAccess::open(Access access) {
       report(shown_, opened);
     return false;
   }
+  if (access == Access::kWrite && slot().source.read_only()) {
+    report(shown_, "can only be read: the file's permissions allow no writing");
+    files_->reset_slot(kCardSlot);
+    return false;
+  }
   if (slot().is_foreign()) {
     report(shown_, "not a card file (it does not begin with a Fylo source header)");
     files_->reset_slot(kCardSlot);

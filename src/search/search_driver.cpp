@@ -21,6 +21,7 @@
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
 #include "files/show_failure.h"
+#include "storage/storage_messages.h"
 
 namespace fylo::search {
 namespace {
@@ -193,7 +194,9 @@ void SearchDriver::visit_screened(int f) {
 
 SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   const auto failed = [&](const storage::Status& status) {
-    if (status.kind() == storage::Failure::kNoRecord) return Read::kNone;
+    // A damaged place holds no record of its own: passed by, as no record is.
+    if (status.kind() == storage::Failure::kNoRecord || status.message() == storage::message::kPlaceDamaged)
+      return Read::kNone;
     files::show_failure(con_, status);
     return Read::kFailed;
   };

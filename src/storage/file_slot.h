@@ -78,6 +78,12 @@ struct FileSlot {
   int file_type = file_type::kFixed;
   int number_of_fields = 0;
   char index_status = 'N';  // 'S' valid index file, 'N' none
+  // Saves are refused: the source file can only be read, or its header is
+  // damaged, so that writing by it would put records where they are not.
+  bool read_only = false;
+  bool damaged_header = false;
+  // A damaged index size is reported once per opening, not at every count.
+  bool index_damage_reported = false;
   std::array<char, kFileNameRecordSize> file_name{};
   int record_size = 1;  // fixed: record length; VLR: minimum record size; foreign: 1
   int strings_per_record = 1;  // D

@@ -19,6 +19,22 @@ constexpr std::uint8_t kWordStarSoftReturn = 0x8D;
 // How far the line ends of an existing file are looked for.
 constexpr std::size_t kLineEndProbeLimit = 64 * 1024;
 
+// The line ends the bytes end with: LF (a WordPerfect hard return), or in
+// other files LF or CR LF.
+int trailing_line_ends(std::span<const std::uint8_t> bytes, bool word_perfect) {
+  int count = 0;
+  std::size_t n = bytes.size();
+  while (n > 0 && bytes[n - 1] == kLf) {
+    --n;
+    if (!word_perfect && n > 0 && bytes[n - 1] == kCr) --n;
+    ++count;
+  }
+  return count;
+}
+
+// The line ends a record's delimiter ends with.
+int delimiter_line_ends(const ForeignFormat& format) { return format.second_delimiter == kCr ? 2 : 1; }
+
 }  // namespace
 
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
@@ -63,8 +79,10 @@ std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const Fore
 
   const int d1 = format.first_delimiter;
   if (d1 != kCr && d1 != kFormFeed && d1 != 0) put(static_cast<std::uint8_t>(d1));
-  line_end();
-  if (format.second_delimiter == kCr) line_end();
+  int ends = delimiter_line_ends(format);
+  // A text that ends in a line end has written part of a line-end delimiter.
+  if (d1 == kCr) ends -= std::min(ends, trailing_line_ends(out.first(n), word_perfect));
+  for (int i = 0; i < ends; ++i) line_end();
   if (d1 == kFormFeed) put(kFormFeed);
   return n;
 }

@@ -13,6 +13,8 @@
 //
 // Then the delimiter: a special character itself, one line end (two when the
 // second delimiter byte is 13), and a form feed for a form-feed delimiter.
+// A line-end delimiter counts the line ends the text already ends with, so
+// that the next record does not begin with a line end of this one.
 // An ASCII or WordStar file whose lines end in a bare LF gets bare LFs.
 #pragma once
 

@@ -105,6 +105,8 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
     // blocks stay at whole multiples of the block size.
     number = header_only ? 1 : static_cast<std::int32_t>(size / b);
     if (Status written = write_at(s, s.index, number * b, buffer, text); !written.ok()) {
+      // A block cut short would leave the index in part blocks.
+      (void)s.index.truncate(static_cast<std::int64_t>(number) * b);
       s.cached_block = -1;
       return {std::move(written)};
     }

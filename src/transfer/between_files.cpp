@@ -20,8 +20,14 @@ constexpr int kAppendCounterColumn = 20;
 
 class Transfer {
  public:
-  Transfer(Console& con, storage::CardFiles& files, int mode, int s, int t)
-      : con_(con), files_(files), mode_(mode), s_(s), t_(t), foreign_destination_(files.slot(t).is_foreign()) {}
+  Transfer(Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks, int mode, int s, int t)
+      : con_(con),
+        files_(files),
+        hooks_(hooks),
+        mode_(mode),
+        s_(s),
+        t_(t),
+        foreign_destination_(files.slot(t).is_foreign()) {}
 
   void run() {
     if (numbered_records(con_, files_.slot(s_)) && numbered_records(con_, files_.slot(t_))) {
@@ -110,6 +116,8 @@ class Transfer {
   bool copy_record(std::int32_t r) {
     if (!read_source_record(con_, files_, s_, r)) return false;
     if (files_.record_buffer()[0] == storage::kTextEnd) return true;  // empty records are not copied
+    // A reference is copied formatted, as the search shows it.
+    if (hooks_.format_reference) hooks_.format_reference(s_);
     show_progress(con_, mode_, r, foreign_destination_ ? 0 : d_);
     storage::apply_field_selection(files_.slot(s_), files_.record_buffer());
     if (!store_copy(con_, files_, t_, d_)) return false;
@@ -133,6 +141,7 @@ class Transfer {
 
   Console& con_;
   storage::CardFiles& files_;
+  const editor::CommandHooks& hooks_;
   const int mode_;
   const int s_;
   const int t_;
@@ -142,8 +151,9 @@ class Transfer {
 
 }  // namespace
 
-void copy_between_files(Console& con, storage::CardFiles& files, int mode, int source, int destination) {
-  Transfer(con, files, mode, source, destination).run();
+void copy_between_files(Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks, int mode,
+                        int source, int destination) {
+  Transfer(con, files, hooks, mode, source, destination).run();
 }
 
 }  // namespace fylo::transfer

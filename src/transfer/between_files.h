@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "editor/command_hooks.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
@@ -10,6 +11,9 @@ namespace fylo::transfer {
 // mode kCopy or kMove; source and destination differ. A foreign source is
 // appended whole (Copy only); a foreign destination gets the records
 // appended at its end. Ranges are asked until Esc while both are card files.
-void copy_between_files(console::Console& con, storage::CardFiles& files, int mode, int source, int destination);
+// Each record read from a card file goes through hooks.format_reference
+// before it is stored.
+void copy_between_files(console::Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks,
+                        int mode, int source, int destination);
 
 }  // namespace fylo::transfer

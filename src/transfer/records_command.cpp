@@ -68,7 +68,7 @@ void within_file(Console& con, storage::CardFiles& files, int f) {
   }
 }
 
-void between_files(Console& con, storage::CardFiles& files, int s, int t) {
+void between_files(Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks, int s, int t) {
   for (;;) {
     head_line(con, files, "From ", s, "  to ");
     files::print_file_name(con, files, t);
@@ -79,7 +79,7 @@ void between_files(Console& con, storage::CardFiles& files, int s, int t) {
       refuse(con, kOnlyCopyFromForeign);
       continue;
     }
-    copy_between_files(con, files, choice, s, t);
+    copy_between_files(con, files, hooks, choice, s, t);
     return;
   }
 }
@@ -94,7 +94,7 @@ int ask_file_number(Console& con, storage::CardFiles& files, std::string_view te
 
 }  // namespace
 
-void transfer_records(Console& con, storage::CardFiles& files) {
+void transfer_records(Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks) {
   const int only = files::only_open_file(files);
   if (only == 0) {
     report_no_file_open(con);
@@ -118,7 +118,7 @@ void transfer_records(Console& con, storage::CardFiles& files) {
     if (s == t)
       within_file(con, files, s);
     else
-      between_files(con, files, s, t);
+      between_files(con, files, hooks, s, t);
   }
   clear_message_area(con);
 }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "console/console.h"
+#include "editor/command_hooks.h"
 #include "storage/card_files.h"
 
 namespace fylo::transfer {
 
-void transfer_records(console::Console& con, storage::CardFiles& files);
+// hooks: what a record copied between files goes through first.
+void transfer_records(console::Console& con, storage::CardFiles& files, const editor::CommandHooks& hooks);
 
 }  // namespace fylo::transfer

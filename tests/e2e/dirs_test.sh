@@ -4,10 +4,9 @@
 # makes a new directory and changes into it.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
 e2e_start "$binary"
+use_samples "$binary" "ADDRESS.*" "FORMATS.*" "NOTES.*" "RECIPES.*"
 work="$E2E_DIR/work"
-"$(dirname "$binary")/make_examples" "$source_dir" "$work" >/dev/null || fail "samples not made"
 cp "$work/NOTES.FYL" "$work/COPY.FYL"
 files_menu="Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
 

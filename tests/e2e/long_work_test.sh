@@ -6,12 +6,15 @@ e2e_start "$1"
 
 # A fixed-length file of 32-byte records, built by the program and filled here.
 records=1000000
-cards_row=" 1   CARDS.FYL          Fylo      Sig       32          0        $records"
+cards_row=" 1   CARDS.FYL          Fylo      None      32          0        $records"
 open_new_card_file CARDS 32
 wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0              0"
 quit_from_files_menu
 # (yes ends on SIGPIPE when head has enough.)
 (set +o pipefail; yes 'a record of thirty-one letters.' | head -n "$records" | tr '\n' '\0') >> "$E2E_DIR/work/CARDS.FYL"
+# An index of its header alone is too short for the records added here (it
+# would be named damaged at Open): the file opens without one until indexed.
+rm "$E2E_DIR/work/CARDS.MAP"
 
 open_cards() {
   run_fylo "$1"

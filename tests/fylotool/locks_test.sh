@@ -50,3 +50,10 @@ release
 run 0 import ADDRESS address.csv
 run 0 search -c ADDRESS smith
 out_is "ADDRESS:4"
+
+# A card file whose permissions allow no writing is read, never written.
+chmod a-w ADDRESS.FYL
+run 0 export ADDRESS
+run 1 import ADDRESS address.csv
+err_is "fylotool: ADDRESS: can only be read: the file's permissions allow no writing"
+run 1 reindex ADDRESS
