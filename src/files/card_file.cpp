@@ -102,12 +102,13 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
 namespace {
 
 // Opens the index of the card file in slot s when there is one it may use
-// (CardFiles::take_index); its own index in use elsewhere refuses the file.
+// (CardFiles::take_index), locked as its source is; its own index in use
+// elsewhere refuses the file.
 Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                         const Notice& notice) {
+                         const Notice& notice, Lock lock) {
   FileSlot& slot = files.slot(s);
   const std::string index_name = index_file_name(name);
-  if (!index_name.empty() && !slot.read_only) {
+  if (!index_name.empty() && !slot.read_only && lock != Lock::kShared) {
     // What a build stopped half way left: a build in progress holds its lock.
     const std::string stale = fs.resolve(index_name) + std::string(kNewIndexSuffix);
     if (console::File left = fs.open_path(stale); left.is_open() && left.try_lock()) (void)fs.remove_path(stale);
@@ -117,20 +118,21 @@ Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s,
     if (notice) notice(taken);
     return {};
   }
-  if (!slot.index.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
+  const auto kind = lock == Lock::kShared ? console::File::LockKind::kShared : console::File::LockKind::kExclusive;
+  if (!slot.index.try_lock(kind)) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
   return {};
 }
 
 }  // namespace
 
 Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                   const Notice& notice, const ForeignFormatQuestion& foreign_format) {
+                   const Notice& notice, const ForeignFormatQuestion& foreign_format, Lock lock) {
   FileSlot& slot = files.slot(s);
   if (ReadResult h = files.read_header(s, 'S'); !h.ok()) return std::move(h.status);
   if (Status read_only = files.read_only_reason(s); !read_only.ok() && notice) notice(read_only);
   slot.data_start = static_cast<std::int32_t>(header::kSize);
   slot.index_status = 'N';
-  if (Status index = open_usable_index(files, fs, s, name, notice); !index.ok()) return index;
+  if (Status index = open_usable_index(files, fs, s, name, notice, lock); !index.ok()) return index;
   if (slot.is_foreign()) {
     if (!slot.indexed()) {
       const int type = foreign_format ? foreign_format() : 0;
@@ -156,7 +158,7 @@ Status open_card_file(CardFiles& files, const console::FileSystem& fs, int s, co
                       const Notice& notice, int foreign_type, Lock lock) {
   files.reset_slot(s);
   Status opened = open_source_file(files, fs, s, name, lock);
-  if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; });
+  if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; }, lock);
   if (!opened.ok()) files.reset_slot(s);
   return opened;
 }

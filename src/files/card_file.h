@@ -37,13 +37,13 @@ using Notice = std::function<void(const storage::Status&)>;
 // delimiter set), or 0 to give up the open.
 using ForeignFormatQuestion = std::function<int()>;
 
-// After open_source_file: reads the headers, opens the index, takes the
-// foreign format, counts the records and loads the field definitions; the
-// slot is then open (status O) under the name. A failure leaves the slot to
-// the caller to reset.
+// After open_source_file: reads the headers, opens the index (locked as the
+// source was), takes the foreign format, counts the records and loads the
+// field definitions; the slot is then open (status O) under the name. A
+// failure leaves the slot to the caller to reset.
 storage::Status finish_open(storage::CardFiles& files, const console::FileSystem& fs, int s,
                             const storage::NameBuffer& name, const Notice& notice,
-                            const ForeignFormatQuestion& foreign_format);
+                            const ForeignFormatQuestion& foreign_format, Lock lock = Lock::kExclusive);
 // The whole open, for callers without a screen: an unindexed foreign file
 // takes foreign_type with the slot's delimiter as set. A failure resets the slot.
 storage::Status open_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
