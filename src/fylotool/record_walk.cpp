@@ -129,7 +129,7 @@ bool walk_records(storage::CardFiles& files, int f, RecordRange range, const Rec
 void report_unreadable(std::string_view file, std::int32_t r, const storage::Status& status) {
   const bool damaged = status.kind() == storage::Failure::kDamaged;
   report(file, "record " + std::to_string(r) + ": " + status_text(status) +
-                   (damaged ? " (the file is damaged: fylotool check tells more)" : ""));
+                   (damaged ? " (fylotool check tells more)" : ""));
 }
 
 std::string first_line(std::span<const std::uint8_t> text) {

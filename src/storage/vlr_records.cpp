@@ -69,11 +69,6 @@ ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   const std::size_t length = static_cast<std::size_t>(stored);
   std::fill_n(record_.begin(), length + 1, std::uint8_t{0});
   ReadResult read = read_at(s, s.source, offset, std::span(record_).first(length), message::kRecordUnreadable);
-  // A place that lies past the end of the file holds no whole record: its
-  // text is cut short before its zero byte, or missing.
-  const auto got = std::span(record_).first(std::min(read.length, length));
-  if (read.ok() && read.length < length && std::find(got.begin(), got.end(), kTextEnd) == got.end())
-    read = {Status(Failure::kDamaged, message::kRecordUnreadable, std::string(s.name()))};
   if (!read.ok()) record_[0] = kTextEnd;
   if (read.ok() && read.length < length) return damaged();  // the place runs past the end of the file
   return read;

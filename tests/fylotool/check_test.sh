@@ -54,7 +54,7 @@ grep -qxF "FLIPPED: record 1: its signature strings in the index do not match it
 
 # Reading commands tell of a record they cannot read and go on with the rest.
 run 1 export PAST --format rec
-err_is "fylotool: PAST: record 1: ERROR reading record (the file is damaged: fylotool check tells more)"
+err_is "fylotool: PAST: record 1: Record's place in the index is damaged (fylotool check tells more)"
 [[ "$(grep -c '^Text:' out)" == 3 ]] || fail "export of PAST: $(cat out)"
 run 2 search -c PAST flour
 out_is "PAST:1"

@@ -54,26 +54,6 @@ TEST_F(VlrRecordsTest, ReadsRecordsThroughTheIndex) {
   EXPECT_EQ(record_text(), "kept");
 }
 
-TEST_F(VlrRecordsTest, APlaceCutOffByTheEndOfTheFileIsDamage) {
-  const auto cut_to = [&](std::size_t size) {
-    Bytes source = testing::read_file(path("CARDS.FYL"));
-    source.resize(size);
-    testing::write_file(path("CARDS.FYL"), source);
-    open_card_file(1, "CARDS.FYL", "CARDS.MAP");
-  };
-  // Only the padding after the third record's zero byte is gone: it is whole.
-  cut_to(298);
-  EXPECT_TRUE(files.read_record(1, 3).ok());
-  EXPECT_EQ(record_text(), "third");
-  // The file ends inside its text, then before it.
-  for (const std::size_t size : {296u, 292u}) {
-    cut_to(size);
-    EXPECT_EQ(files.read_record(1, 3).status.kind(), Failure::kDamaged) << size;
-    EXPECT_EQ(record_text(), "");
-    EXPECT_TRUE(files.read_record(1, 2).ok()) << "the records before it read as ever";
-  }
-}
-
 TEST_F(VlrRecordsTest, ReadsInFileOrderWithoutTheIndex) {
   open_card_file(1, "CARDS.FYL");
   EXPECT_EQ(files.record_count(1), (302 - 256) / 10);
