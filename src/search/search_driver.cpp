@@ -126,11 +126,15 @@ int SearchDriver::search_file(int f) {
   probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // Found records that only go to the screen's list, with no menu between
+  // them, need drawing only as fast as the screen is looked at.
+  list_.hold(state_.options.mode == search_mode::kAutomatic && state_.options.display == display::kTopline &&
+             !state_.options.sends_to_file() && !state_.options.sends_to_printer());
   // The records and index blocks are taken in file order: read ahead, and
   // stop on every way out.
   struct ReadAhead {
@@ -144,6 +148,8 @@ int SearchDriver::search_file(int f) {
     visit_one_by_one(f);
   else
     visit_screened(f);
+  show_held();
+  list_.hold(false);
   return last_key_;
 }
 
@@ -183,11 +189,14 @@ void SearchDriver::visit_screened(int f) {
     last_key_ = examine_record(f, r);
     return last_key_ != key::kEsc;
   };
-  // Blocks skipped whole read no record and poll no key.
+  // Before each block: blocks skipped whole read no record and poll no key.
   const auto keep_going = [this] {
-    if (con_.keep_going()) return true;
-    last_key_ = key::kEsc;
-    return false;
+    if (!con_.keep_going()) {
+      last_key_ = key::kEsc;
+      return false;
+    }
+    if (list_.due()) show_held();
+    return true;
   };
   visit_screened_records(files_, f, probes_, record_total_, counts_, visit, keep_going);
 }
@@ -235,6 +244,7 @@ bool SearchDriver::read_to_show(int f, std::int32_t r) {
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
+  if (list_.due()) show_held();
   if (con_.key_pressed()) {
     const int k = con_.get_key();
     if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
@@ -261,7 +271,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_row_,
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_,
                             editor_.lines);
 }
 
@@ -287,6 +297,27 @@ void SearchDriver::show_record_label(int column) {
 void SearchDriver::show_record_number() {
   const long value = in_file_order_ ? static_cast<long>(record_position_) : static_cast<long>(current());
   const int width = in_file_order_ ? 6 : 5;
+  if (list_.holding()) {
+    held_number_ = {value, width};
+    return;
+  }
+  draw_record_number(value, width);
+}
+
+// Drawn late, the header's number and the list's rows leave the cells that
+// drawing them for each record would have left; the cursor stays where the
+// record's results put it since.
+void SearchDriver::show_held() {
+  int row = 0;
+  int column = 0;
+  con_.get_cursor(row, column);
+  if (held_number_) draw_record_number(held_number_->first, held_number_->second);
+  held_number_.reset();
+  list_.draw(con_);
+  con_.set_cursor(row, column);
+}
+
+void SearchDriver::draw_record_number(long value, int width) {
   const RecordNumberPlace place = record_number_place(value, width);
   show_record_label(place.label_column);
   con_.set_cursor(0, place.number_column);
@@ -409,7 +440,7 @@ void SearchDriver::edit_command(int f) {
     (void)editor::save_record(con_, files_, f, current());
   }
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   show_record(f);
   show_search_header(f);
   show_record_number();
@@ -431,7 +462,7 @@ void SearchDriver::key_command(int f) {
 }
 
 void SearchDriver::goto_command(int f) {
-  if (editor::goto_record(editor_, files_, f, state_.options.display, list_row_) >= 0 && in_file_order_) {
+  if (editor::goto_record(editor_, files_, f, state_.options.display, list_) >= 0 && in_file_order_) {
     // The search goes on after the record gone to.
     const std::int64_t after = files_.slot(f).source.tell();
     if (after >= 0) next_position_ = after;

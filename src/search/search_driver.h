@@ -4,8 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <string>
 
+#include "editor/found_list.h"
 #include "editor/record_editor.h"
 #include "files/card_file.h"
 #include "search/block_screen.h"
@@ -66,6 +69,9 @@ class SearchDriver {
   // formatted, when the Reference Manager is installed.
   void format_reference(int f);
   void show_record(int f);
+  void draw_record_number(long value, int width);
+  // Draws what an automatic search holds back: the number and the list rows.
+  void show_held();
   void show_counts();
   void show_store_failures(const files::StoreResult& stored);
   // The Output option's writing of a found record: "S", or Esc to stop.
@@ -100,7 +106,10 @@ class SearchDriver {
   std::int32_t record_total_ = 0;  // N of the file being searched
   std::string title_;              // "Searching: " and the file's name
   bool output_stopped_ = false;    // a record found in this pass was not written
-  int list_row_ = 0;
+  editor::FoundList list_;
+  // While the list is held: the record number the header is to show, and
+  // its width.
+  std::optional<std::pair<long, int>> held_number_;
 };
 
 }  // namespace fylo::search

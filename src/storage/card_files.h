@@ -100,6 +100,9 @@ class CardFiles {
   Status write_index_block(int f, std::int32_t n);
   // Appends one empty block.
   BlockAppend append_index_block(int f);
+  // Writes whole blocks from block `first` on, as many as the bytes hold (a
+  // builder that makes them in memory writes many at once).
+  Status write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks);
 
   // ---- Read-ahead ----
   // Until stop_read_ahead, the record and index block reads of file f go

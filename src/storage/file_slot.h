@@ -125,6 +125,9 @@ struct FileSlot {
   std::int32_t place_offset(int position) const;
   std::int32_t place_length(int position) const;
   void set_place(int position, std::int32_t offset, std::int32_t length);
+  // Makes the block buffer an empty data block: no places (-1), no
+  // signature bits. Block 1 keeps position 0 for record 0, never a real one.
+  void clear_block(bool first_block);
 
   void clear_field_tables() { fields = FieldTables{}; }
 };

@@ -271,6 +271,37 @@ TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {
   EXPECT_EQ(s.text(23), "Records found: 30               Records searched: 30   Records screened: 0");
 }
 
+// An automatic search draws its list and record number only now and then;
+// where it stops (here at the prompt before the next file) rows 0-22 hold
+// the cells that drawing each found record at once leaves, as a manual
+// search continued at each record does. Some first lines ring or back up.
+TEST_F(SearchScenario, AnAutomaticTopLineSearchEndsOnTheScreenEachRecordDrawnLeaves) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 70; ++n) {
+    std::string text = n % 3 == 0 ? "other " : "smith ";
+    text += n % 11 == 0 ? "rings\x07 and backs\b up" : "number " + std::to_string(n * 37);
+    records.push_back(text + "\rsecond line");
+  }
+  add("A", records);
+  add("B", kThree);
+  const std::string topline = F4 + "DT" "Q";
+  s.run(opened() + "S1" + topline + F4 + "MA" "Q" "smith\r");
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  const console::ScreenBuffer automatic_screen = s.screen();
+  const int automatic_bells = s.platform().bells();
+
+  std::string keys = opened() + "S1" + topline + "smith\r";
+  for (int n = 1; n <= 70; ++n)
+    if (n % 3 != 0) keys += "S";
+  s.run(keys);
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
+    for (int c = 0; c < console::kColumns; ++c)
+      ASSERT_EQ(automatic_screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
+  EXPECT_GT(automatic_bells, 0);
+  EXPECT_EQ(automatic_bells, s.platform().bells());
+}
+
 TEST_F(SearchScenario, NoFileOpenIsReported) {
   s.run(kPastTitle + "S");
   EXPECT_EQ(s.text(23), "No Fylo file opened!");
