@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench examples clean
+.PHONY: all build run test bench examples install clean
 
 all: build
 
@@ -34,6 +34,13 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
 	bench/compare.sh build-bench
+	@echo "== bench/fylotool_bench.sh"; bash bench/fylotool_bench.sh build-bench/fylotool
+
+# Installs fylo, fylotool and their manual pages under PREFIX; DESTDIR, when
+# set, is put in front of every path (for packaging).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
 clean:
 	rm -rf build build-test build-bench

@@ -11,7 +11,7 @@
 namespace fylo::search {
 
 std::optional<files::StoreResult> write_to_output_file(storage::CardFiles& files, const SearchOptions& options,
-                                                       int f, files::Durability durability) {
+                                                       int f, files::Commit commit) {
   const int out = output_file_of(files, options);
   if (out == 0) return std::nullopt;
   const std::int32_t n = files.record_count(out);
@@ -21,7 +21,9 @@ std::optional<files::StoreResult> write_to_output_file(storage::CardFiles& files
   std::array<std::uint8_t, storage::kRecordBufferSize> found;
   std::copy(buffer.begin(), buffer.end(), found.begin());
   storage::apply_field_selection(files.slot(f), buffer);
-  files::StoreResult stored = files::store_record(files, out, n + 1, durability);
+  files::StoreResult stored = files::store_record(files, out, n + 1, commit);
+  // The next record found goes after this one: counted at once.
+  if (commit == files::Commit::kLater && stored.stored()) stored.counted = files.recount_records(out);
   std::copy(found.begin(), found.end(), buffer.begin());
   return stored;
 }

@@ -17,7 +17,7 @@ namespace fylo::search {
 // did, for the caller to show.
 std::optional<files::StoreResult> write_to_output_file(storage::CardFiles& files, const SearchOptions& options,
                                                        int f,
-                                                       files::Durability durability = files::Durability::kSynced);
+                                                       files::Commit commit = files::Commit::kNow);
 
 // False for a file that cannot take records at its end: a VLR card file
 // without an index, which has nowhere to record where they lie.

@@ -33,7 +33,9 @@ void clear_record_buffer(storage::CardFiles& files, int f) {
 }  // namespace
 
 bool DeferredStores::store_copy(std::int32_t n) {
-  files::StoreResult stored = files::store_record(files_, f_, n, files::Durability::kDeferred);
+  files::StoreResult stored = files::store_record(files_, f_, n, files::Commit::kLater);
+  // Counted at once: the next record's number may depend on the count.
+  if (stored.stored()) stored.counted = files_.recount_records(f_);
   if (stored.stored()) ++pending_;
   if (stored.stored() && stored.indexed.ok()) {
     files::show_failure(con_, stored.counted);
@@ -49,10 +51,10 @@ bool DeferredStores::store_empty(std::int32_t n) {
 }
 
 bool DeferredStores::commit() {
-  const storage::Status committed = pending_ == 0 ? storage::Status{} : files::commit_file(files_, f_);
+  const storage::Status committed = pending_ == 0 ? storage::Status{} : files::commit_files(files_, f_);
   pending_ = 0;
   files::show_failure(con_, committed);
-  return committed.ok();
+  return committed.kind() != storage::Failure::kSync;  // a count from the source is only told
 }
 
 void DeferredStores::show_store_failure() {
