@@ -21,6 +21,7 @@ set(FYLO_LAYERS
   "dirs       : editor"
   "refman     : editor"
   "app        : search transfer print dirs refman"
+  "fuzz       : app"
 )
 
 # The console's screen and prompts: storage and index, which never talk to

@@ -13,9 +13,6 @@
 #include "storage/vlr_reader.h"
 
 namespace fylo::storage {
-namespace {
-constexpr std::array<std::uint8_t, kMaxTextLength> kZeros{};
-}
 
 ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
@@ -68,29 +65,36 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   // A place no record can have (a length out of range, an offset inside the
   // header): where that copy lies is unknown, so it is left alone rather than
   // blanked over whatever is there.
+  // So is a place past the end of the file: writing there would make the
+  // file as large as the damaged offset says.
+  const std::int64_t file_size = s.source.size();
+  if (file_size < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
   const bool damaged = !is_new && (old_length < 0 || old_length > static_cast<std::int32_t>(kMaxTextLength) ||
-                                   old_offset < s.data_start);
+                                   old_offset < s.data_start ||
+                                   static_cast<std::int64_t>(old_offset) + old_length > file_size);
   const auto text = std::span(record_).first(length);
 
   if (is_new || damaged || static_cast<std::int32_t>(length) > old_length) {
     const std::int64_t end = s.source.seek_end();
     if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
     if (end > std::numeric_limits<std::int32_t>::max()) return not_saved(Failure::kNoSpace);
-    if (Status written = write_at(s, s.source, end, text, message::kRecordNotSaved); !written.ok()) return written;
-    s.set_place(p, static_cast<std::int32_t>(end), static_cast<std::int32_t>(length));
+    const auto new_offset = static_cast<std::int32_t>(end);
+    // Until the index places the new copy, a kill leaves two; the note lets
+    // the next open keep one of them.
+    const bool moving = !is_new && !damaged;
+    if (moving)
+      if (Status noted = write_move_note(f, {n, old_offset, new_offset}); !noted.ok()) return noted;
+    if (Status written = write_at(s, s.source, end, text, message::kRecordNotSaved); !written.ok()) {
+      if (moving) (void)write_move_note(f, {});  // the old copy is the only one still
+      return written;
+    }
+    s.set_place(p, new_offset, static_cast<std::int32_t>(length));
     if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) return placed;
-    if (is_new || damaged) return {};
-
-    const std::size_t blank = static_cast<std::size_t>(std::max(old_length, std::int32_t{1}));
-    if (!write_at(s, s.source, old_offset, std::span(kZeros).first(blank), message::kOldCopyNotCleared).ok())
-      return Status(Failure::kLeftover, message::kOldCopyNotCleared, std::string(s.name()), s.source.error());
-    s.unused_bytes = static_cast<std::int32_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(s.unused_bytes) + static_cast<std::int64_t>(blank), std::numeric_limits<std::int32_t>::max()));
-    std::array<std::uint8_t, 4> count{};
-    encode_fixed32(count, 0, s.unused_bytes);
-    if (!write_at(s, s.source, header::kUnusedBytesOffset, count, message::kUnusedCountNotStored).ok())
-      return Status(Failure::kLeftover, message::kUnusedCountNotStored, std::string(s.name()), s.source.error());
-    return {};
+    if (!moving) return {};
+    if (Status blanked = blank_copy(f, old_offset, static_cast<std::size_t>(std::max(old_length, std::int32_t{1})));
+        !blanked.ok())
+      return blanked;
+    return write_move_note(f, {});
   }
 
   // In place: the bytes after the text are cleared, so that reading the file

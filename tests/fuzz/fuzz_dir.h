@@ -1,0 +1,60 @@
+// A folder of its own for a fuzz target's files, made on first use and
+// removed when the process ends: libFuzzer runs millions of inputs in one
+// process, so each input rewrites the files in it rather than making a folder.
+#pragma once
+
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+namespace fylo::fuzzing {
+
+class FuzzDir {
+ public:
+  FuzzDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "fylo-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~FuzzDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  FuzzDir(const FuzzDir&) = delete;
+  FuzzDir& operator=(const FuzzDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string file(std::string_view name) const { return path_ + "/" + std::string(name); }
+  // Empties the folder.
+  void clear() const {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(path_, ec)) std::filesystem::remove_all(entry, ec);
+  }
+  void write(std::string_view name, std::string_view bytes) const {
+    std::ofstream out(file(name), std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+
+ private:
+  std::string path_;
+};
+
+// The input cut at each kPartMark into at most `parts` parts; missing parts
+// are empty.
+inline constexpr std::string_view kPartMark = "@@@@";
+template <std::size_t N>
+std::array<std::string_view, N> split_parts(std::string_view input) {
+  std::array<std::string_view, N> parts{};
+  for (std::size_t i = 0; i < N; ++i) {
+    const std::size_t at = i + 1 < N ? input.find(kPartMark) : std::string_view::npos;
+    parts[i] = input.substr(0, at);
+    if (at == std::string_view::npos) break;
+    input.remove_prefix(at + kPartMark.size());
+  }
+  return parts;
+}
+
+}  // namespace fylo::fuzzing
