@@ -12,11 +12,12 @@
 // only when both headers were written together.
 //
 // The move note, bytes 256-267 of block 0 (three 32-bit signed numbers): while
-// a VLR record that grew is copied to the end of the source file, its number,
-// the offset of its old copy and that of its new one; all zero otherwise.
-// Both copies lie in the file for that moment, so opening a file whose note
-// is set after a kill keeps the copy that the index places and blanks the
-// other, and re-indexing never finds the record twice.
+// a VLR record is written to the end of the source file (a new one, or one
+// that grew), its number, the offset of its old copy (-1 for none) and that
+// of its new one; all zero otherwise. Until the index places the new copy
+// the file holds a copy the index does not know, so opening a file whose
+// note is set after a kill keeps the copy that the index places and blanks
+// the other, and re-indexing never finds the record twice.
 //
 // Data block b (b >= 1) at offset b * B:
 //   fixed-length file: 512 bytes of signature area

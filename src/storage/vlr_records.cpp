@@ -64,9 +64,8 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   const bool is_new = old_offset < 0;
   // A place no record can have (a length out of range, an offset inside the
   // header): where that copy lies is unknown, so it is left alone rather than
-  // blanked over whatever is there.
-  // So is a place past the end of the file: writing there would make the
-  // file as large as the damaged offset says.
+  // blanked over whatever is there. So is a place past the end of the file:
+  // writing there would make the file as large as the damaged offset says.
   const std::int64_t file_size = s.source.size();
   if (file_size < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
   const bool damaged = !is_new && (old_length < 0 || old_length > static_cast<std::int32_t>(kMaxTextLength) ||
@@ -79,21 +78,23 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
     if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
     if (end > std::numeric_limits<std::int32_t>::max()) return not_saved(Failure::kNoSpace);
     const auto new_offset = static_cast<std::int32_t>(end);
-    // Until the index places the new copy, a kill leaves two; the note lets
-    // the next open keep one of them.
-    const bool moving = !is_new && !damaged;
-    if (moving)
-      if (Status noted = write_move_note(f, {n, old_offset, new_offset}); !noted.ok()) return noted;
+    // Until the index places the new copy, a kill leaves a copy that the
+    // index does not know beside the one it does; the note lets the next
+    // open keep only the one placed.
+    const bool blank_old = !is_new && !damaged;
+    const std::int32_t from = blank_old ? old_offset : index_format::kNoRecord;
+    const std::int32_t placed_record = n - (s.position_of(n) - p);
+    if (Status noted = write_move_note(f, {placed_record, from, new_offset}); !noted.ok()) return noted;
     if (Status written = write_at(s, s.source, end, text, message::kRecordNotSaved); !written.ok()) {
-      if (moving) (void)write_move_note(f, {});  // the old copy is the only one still
+      (void)write_move_note(f, {});  // the old copy is the only one still
       return written;
     }
     s.set_place(p, new_offset, static_cast<std::int32_t>(length));
     if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) return placed;
-    if (!moving) return {};
-    if (Status blanked = blank_copy(f, old_offset, static_cast<std::size_t>(std::max(old_length, std::int32_t{1})));
-        !blanked.ok())
-      return blanked;
+    if (blank_old)
+      if (Status blanked = blank_copy(f, old_offset, static_cast<std::size_t>(std::max(old_length, std::int32_t{1})));
+          !blanked.ok())
+        return blanked;
     return write_move_note(f, {});
   }
 

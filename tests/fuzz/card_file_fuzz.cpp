@@ -15,7 +15,6 @@
 
 #include "files/card_file.h"
 #include "fuzz/fuzz_dir.h"
-#include "index/index_builder.h"
 #include "storage/record_text.h"
 #include "support/card_file_check.h"
 
@@ -40,16 +39,7 @@ void store(storage::CardFiles& files, std::int32_t count, std::string_view actio
 // Indexes the open file afresh, as Files > Index does, into a new index file.
 void index_afresh(const fuzzing::FuzzDir& dir, const console::FileSystem& fs, storage::CardFiles& files,
                   std::uint8_t density) {
-  storage::FileSlot& slot = files.slot(kSlot);
-  slot.index = fs.create_path(dir.file("NEW.MAP"));
-  slot.index_status = 'N';
-  slot.cached_block = -1;
-  slot.memory_first = slot.memory_last = 0;
-  slot.set_strings_per_record(1 << (density % 5));
-  if (!files.write_header('M', kSlot).ok()) return;
-  if (!files.read_header(kSlot, 'I').ok()) return;
-  if (!index::index_records(files, kSlot).ok()) return;
-  if (!files.recount_records(kSlot).ok()) return;
+  if (!testing::reindex_card_file(files, fs, kSlot, dir.file("NEW.MAP"), 1 << (density % 5)).ok()) return;
   const std::string fault = testing::check_card_file(files, kSlot);
   if (!fault.empty()) {
     std::fprintf(stderr, "after indexing afresh: %s\n", fault.c_str());

@@ -10,6 +10,8 @@
 #include <map>
 #include <string>
 
+#include "console/file_system.h"
+#include "index/index_builder.h"
 #include "index/signature.h"
 #include "storage/card_files.h"
 #include "storage/record_text.h"
@@ -65,6 +67,22 @@ inline std::string check_card_file(storage::CardFiles& files, int s) {
   for (const auto& [text, times] : placed)
     if (!in_order.contains(text)) return "\"" + text.substr(0, 40) + "\" is placed by the index but not in the file";
   return {};
+}
+
+// Indexes the open file in slot s afresh into a new index file at path, as
+// Files > Index does, at D = strings_per_record.
+inline storage::Status reindex_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                                         const std::string& path, int strings_per_record) {
+  storage::FileSlot& slot = files.slot(s);
+  slot.index = fs.create_path(path);
+  slot.index_status = 'N';
+  slot.cached_block = -1;
+  slot.memory_first = slot.memory_last = 0;
+  slot.set_strings_per_record(strings_per_record);
+  if (storage::Status written = files.write_header('M', s); !written.ok()) return written;
+  if (storage::ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
+  if (storage::Status indexed = index::index_records(files, s); !indexed.ok()) return indexed;
+  return files.recount_records(s);
 }
 
 }  // namespace fylo::testing
