@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <limits>
 #include <string_view>
 
 #include "console/input_field.h"
@@ -54,9 +55,9 @@ std::int32_t prompt_record_number(console::Console& con, storage::CardFiles& fil
   std::int32_t upper = n;
   std::int32_t offered = 1;
   if (kind == record_prompt::kEdit) {
-    upper = n + 1;
-    current_record = current_record == 0 ? n + 1 : current_record + 1;
-    current_record = std::min(current_record, upper);
+    // A file holding as many records as a number counts takes no new one.
+    upper = n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n;
+    current_record = current_record == 0 || current_record >= upper ? upper : current_record + 1;
     offered = current_record;
   } else if (kind == record_prompt::kGoto) {
     if (current_record >= 0) {
