@@ -29,10 +29,13 @@ test: build
 	cmake --build build-test -j $(JOBS)
 	cd build-test && ctest --output-on-failure -j $(JOBS)
 
+# The micro-benchmarks, then Fylo's search side by side with grep, rg and
+# SQLite FTS5 at 100,000 and 1,000,000 records (bench/compare.sh).
 bench:
 	cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DFYLO_TESTS=OFF -DFYLO_BENCH=ON >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
+	bench/compare.sh build-bench
 
 # The fuzz targets of tests/fuzz, built with clang and libFuzzer, each run
 # for FUZZ_SECONDS from its seeds and the corpus it grew in earlier runs.

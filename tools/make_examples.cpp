@@ -50,10 +50,49 @@ std::vector<std::vector<std::string>> read_blocks(const std::string& path) {
   return blocks;
 }
 
+// The records of a text file whose records are separated by lines of "%%";
+// every line is kept (empty ones too) except comments, and each ends with a
+// hard return, as the editor stores a paragraph's end.
+std::vector<std::string> read_line_records(const std::string& path) {
+  std::ifstream in(path);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::vector<std::string> records(1);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line[0] == '#') continue;
+    if (line == "%%")
+      records.emplace_back();
+    else
+      records.back() += line + kHardReturn;
+  }
+  if (records.back().empty()) records.pop_back();
+  return records;
+}
+
 std::string join(const std::vector<std::string>& parts, const std::string& between) {
   std::string all;
   for (std::size_t i = 0; i < parts.size(); ++i) all += (i ? between : "") + parts[i];
   return all;
+}
+
+// A line in double quotes stands for the text inside them, blanks included.
+std::string unquoted(const std::string& line) {
+  if (line.size() >= 2 && line.front() == '"' && line.back() == '"') return line.substr(1, line.size() - 2);
+  return line;
+}
+
+// The records of a file with fields, one block each, one field a line; a
+// field's own lines (the authors of a reference) are separated by ";".
+std::vector<std::string> field_records(const std::string& path, std::size_t fields) {
+  std::vector<std::string> records;
+  for (auto block : read_blocks(path)) {
+    block.resize(fields);
+    for (std::string& field : block) {
+      field = unquoted(field);
+      for (std::size_t p; (p = field.find("; ")) != std::string::npos;) field.replace(p, 2, 1, kHardReturn);
+    }
+    records.push_back(join(block, std::string{kFieldSeparator, kHardReturn}));
+  }
+  return records;
 }
 
 // A storage failure as the user of a command line reads it: the system's
@@ -146,6 +185,19 @@ int main(int argc, char** argv) {
     for (const auto& block : read_blocks(source + "/recipes.txt"))
       recipes.push_back(join(block, std::string{kHardReturn}));
     writer.write({"RECIPES.FYL", storage::file_type::kVlr, 64, 1, {}, true}, recipes);
+
+    const std::vector<std::string> reference_fields{"AUTHORS", "TITLE",   "JOURNAL",  "YEAR",
+                                                    "VOLUME",  "PAGES",   "KEYWORDS", "CITATION"};
+    writer.write({"REFS.FYL", storage::file_type::kFixed, 1024, 1, reference_fields, true},
+                 field_records(source + "/references.txt", reference_fields.size()));
+    const std::vector<std::string> style_fields{"NAME",  "NOTE",  "TEMPLATE", "PATTERN", "TWO",   "LAST",
+                                                "ETAL",  "TITLE", "JOURNAL",  "VOLUME",  "PAGES"};
+    writer.write({"STYLES.FYL", storage::file_type::kFixed, 512, 1, style_fields, true},
+                 field_records(source + "/reference_styles.txt", style_fields.size()));
+    // Printer formats: a file without fields and with a left margin of 0,
+    // so that every line of a format starts in column 0.
+    writer.write({"FORMATS.FYL", storage::file_type::kFixed, 1024, 1, {}, true},
+                 read_line_records(source + "/formats.txt"));
 
     std::ifstream letter(source + "/letter.txt", std::ios::binary);
     std::ofstream out(target + "/LETTER.TXT", std::ios::binary | std::ios::trunc);

@@ -1,6 +1,8 @@
 // Start-up, the main menu loop and shutdown.
 #include "app/application.h"
 
+#include <unistd.h>
+
 #include "app/menus.h"
 #include "app/startup_script.h"
 #include "app/title_screen.h"
@@ -12,6 +14,8 @@
 #include "files/file_status.h"
 #include "files/index_command.h"
 #include "files/open_file_list.h"
+#include "transfer/field_selection.h"
+#include "transfer/records_command.h"
 
 namespace fylo::app {
 
@@ -20,6 +24,13 @@ using namespace fylo::console;
 Application::Application(Platform& platform, std::string directory)
     : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
   editor_.context.hooks = &hooks_;
+  hooks_.format_reference = [this](int f) { references_.format_reference(files_, f, editor_.lines); };
+  hooks_.print_record = [this](int f, std::span<const std::uint8_t> text) {
+    printing_.print_edited_record(f, editor_.context.current_record, text);
+  };
+  hooks_.print_found_record = [this](int f, std::int32_t r, bool asked) {
+    return asked ? printing_.print_single_record(f, r) : printing_.print_record(f, r);
+  };
 }
 
 int Application::run() {
@@ -42,8 +53,14 @@ void Application::start_up() {
   clear_screen(con_);
   show_wait(con_, 1);
   con_.set_cursor(0, 0);
-  if (const auto script = read_startup_script(fs_)) con_.start_playback(*script);
+  const StartupScript startup = read_startup_script(fs_, ::geteuid());
+  if (startup.script) con_.start_playback(*startup.script);
   show_wait(con_, 0);
+  if (!startup.not_played.empty()) {
+    show_message(con_, startup.not_played);
+    wait_for_enter_at(con_, kPromptRow, 0, con_.colors.attr_reverse);
+    clear_message_area(con_);
+  }
   show_open_files();
 }
 
@@ -56,6 +73,9 @@ void Application::main_loop() {
       case 'S':
         search_command();
         break;
+      case 'P':
+        printing_.print_menu();
+        break;
       case 'F':
         files_menu();
         break;
@@ -65,7 +85,7 @@ void Application::main_loop() {
       case 'Q':
         if (quit_menu()) return;
         break;
-      default:  // Print arrives with its subsystem; Esc shows the menu again
+      default:  // Esc shows the menu again
         break;
     }
   }
@@ -93,7 +113,12 @@ void Application::edit_command() {
   show_open_files();
 }
 
-void Application::search_command() { search_.search_files(); }
+// A search that prints its found records is one print job.
+void Application::search_command() {
+  printing_.begin_job();
+  search_.search_files();
+  printing_.end_job();
+}
 
 void Application::files_menu() {
   for (;;) {
@@ -121,13 +146,25 @@ void Application::files_menu() {
       case 'S':
         files::show_file_status(con_, files_);
         break;
-      case 'F':
-        if (files::only_open_file(files_) == 0) report_no_file_open(con_);
+      case 'R':
+        transfer::transfer_records(con_, files_, hooks_);
         break;
-      default:  // Records arrives with its subsystem
+      case 'F':
+        fields_command();
+        break;
+      default:  // every option of the menu is served above
         break;
     }
   }
+}
+
+void Application::fields_command() {
+  const int f = files::only_open_file(files_);
+  if (f == 0) {
+    report_no_file_open(con_);
+    return;
+  }
+  transfer::select_fields(con_, files_, f);
 }
 
 void Application::utilities_menu() {
@@ -136,6 +173,9 @@ void Application::utilities_menu() {
       screen_settings(con_, screen_settings_);
       clear_screen(con_);
       show_open_files();
+      break;
+    case 'R':
+      references_.choose_reference_style(con_, files_);
       break;
     default:
       break;

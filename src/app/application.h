@@ -11,6 +11,8 @@
 #include "dirs/dirs.h"
 #include "editor/command_hooks.h"
 #include "editor/editor_run.h"
+#include "print/printing.h"
+#include "refman/reference_manager.h"
 #include "search/search_driver.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
@@ -33,6 +35,7 @@ class Application {
   console::FileSystem& file_system() { return fs_; }
   // Where print and the Reference Manager install their hooks.
   editor::CommandHooks& hooks() { return hooks_; }
+  print::Printing& printing() { return printing_; }
 
  private:
   void start_up();
@@ -40,6 +43,7 @@ class Application {
   void edit_command();
   void search_command();
   void files_menu();
+  void fields_command();
   void utilities_menu();
   bool quit_menu();
   void show_open_files();
@@ -58,6 +62,11 @@ class Application {
   // The search: key lines, options and the output file for the whole run.
   search::SearchState search_state_;
   search::SearchDriver search_{files_, search_state_, editor_.context};
+  // The printer settings, the current format and the ports, whose files are
+  // in the start directory.
+  print::Printing printing_{con_, files_, hooks_, fs_.current_directory()};
+  // The chosen reference style, for the whole run.
+  refman::ReferenceManager references_;
   bool quit_confirmed_ = false;
 };
 

@@ -51,7 +51,10 @@ void screen_settings(Console& con, ScreenSettings& settings) {
   for (;;) {
     if (step == 3) {
       prompt_line(con, "Slow display reduces screen noise");
+      // The field shows what Enter answers, also when the question is
+      // asked again.
       con.set_cursor(kMessageRow, kSlowColumn);
+      con.write_char(1, static_cast<std::uint8_t>(slow_default));
       slow = ask_yes_no_default(con, slow_default, 'D', 1);
       if (slow == key::kEsc) return;
       step = 4;
@@ -59,6 +62,7 @@ void screen_settings(Console& con, ScreenSettings& settings) {
       prompt_line(con, "Background codes: (A - H) ");
       con.set_cursor(kMessageRow, kBackgroundColumn);
       background = ask_key_in_range(con, 'A', 'H', letter(settings.background), 'U', 'A', key::kEsc);
+      if (background == key::kEsc) slow_default = slow;  // the answer on the screen
       step = background == key::kEsc ? 3 : 5;
     } else {
       prompt_line(con, "Foreground codes: (A - P) ");

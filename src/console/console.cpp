@@ -102,20 +102,24 @@ void Console::write_run_direct(int offset, std::span<const std::uint8_t> cells) 
     screen_.at(cell / kColumns, cell % kColumns) = Cell{cells[i], cells[i + 1]};
 }
 
-// The BIOS path clears the run in its first cell's attribute and then writes
-// only the non-blank cells, so a blank always shows that first attribute.
+// The BIOS path writes a run row by row: each row's part is cleared in the
+// attribute of its own first cell, and then only its non-blank cells are
+// written, so a blank always shows that first attribute.
 void Console::write_run_bios(int offset, std::span<const std::uint8_t> cells) {
-  const int row = offset / kBytesPerRow;
-  if (row >= kRows) return;
-  const int first = (offset % kBytesPerRow) / 2;
-  const int last = std::clamp(first + static_cast<int>(cells.size() / 2) - 1, 0, kColumns - 1);
   const int saved_row = screen_.cursor_row(), saved_column = screen_.cursor_column();
-  scroll_window_up(Window{first, row, last, row}, 0, cells[1]);
-  std::size_t i = 0;
-  for (int c = first; c <= last && i + 1 < cells.size(); ++c, i += 2) {
-    if (cells[i] == ' ') continue;
-    set_cursor(row, c);
-    write_char_attr(1, cells[i], cells[i + 1]);
+  for (int row = offset / kBytesPerRow, first = (offset % kBytesPerRow) / 2;
+       row < kRows && cells.size() >= 2; ++row, first = 0) {
+    const std::size_t row_bytes = std::min<std::size_t>(cells.size() / 2, kColumns - first) * 2;
+    const std::span<const std::uint8_t> part = cells.first(row_bytes);
+    const int last = first + static_cast<int>(part.size() / 2) - 1;
+    scroll_window_up(Window{first, row, last, row}, 0, part[1]);
+    for (int c = first; c <= last; ++c) {
+      const std::size_t i = static_cast<std::size_t>(c - first) * 2;
+      if (part[i] == ' ') continue;
+      set_cursor(row, c);
+      write_char_attr(1, part[i], part[i + 1]);
+    }
+    cells = cells.subspan(row_bytes);
   }
   screen_.set_cursor(saved_row, saved_column);
 }

@@ -78,6 +78,9 @@ class Console {
   void flush_keyboard();
   // True when a key waits (MS-DOS function 0Bh); long loops poll this.
   bool key_pressed();
+  // Long operations that read no keys: see Platform::show and keep_going.
+  void show() { platform_.show(screen_); }
+  bool keep_going() { return platform_.keep_going(screen_); }
   std::uint8_t get_shift_state() { return platform_.shift_state(); }
   void reset_lock_indicators() { drawn_lock_state_.fill(kNotDrawn); }
   void beep() { platform_.bell(); }

@@ -57,6 +57,47 @@ int unicode_to_cp437(char32_t ch) {
   return -1;
 }
 
+namespace {
+
+// Well-formed UTF-8 with at least one character beyond ASCII.
+bool utf8_beyond_ascii(std::string_view text) {
+  bool beyond = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF5 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || i + length > text.size()) return false;
+    for (std::size_t k = 1; k < length; ++k)
+      if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+    beyond |= length > 1;
+    i += length;
+  }
+  return beyond;
+}
+
+}  // namespace
+
+std::string cp437_name_to_utf8(std::string_view name) {
+  if (utf8_beyond_ascii(name)) return std::string(name);
+  std::string out;
+  out.reserve(name.size());
+  for (const char c : name) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      out += c;
+      continue;
+    }
+    const char32_t ch = cp437_to_unicode(byte);  // all of them below U+10000
+    if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+    } else {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    }
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
 std::string utf8_to_cp437(std::string_view text) {
   std::string shown;
   std::size_t i = 0;

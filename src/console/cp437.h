@@ -17,6 +17,12 @@ char32_t cp437_to_unicode(std::uint8_t byte);
 // ASCII (0-127) maps to itself; the glyphs of the control bytes map back to them.
 int unicode_to_cp437(char32_t ch);
 
+// A name typed in code page 437 as the file system spells it, in UTF-8:
+// é (0x82) becomes U+00E9. ASCII, control bytes included, stays as it is,
+// and so does a name that is well-formed UTF-8 with more than ASCII in it:
+// it came from the disk (a directory listing, a path opened before), and
+// no file name typed on the PC reads as one.
+std::string cp437_name_to_utf8(std::string_view name);
 // A UTF-8 text (a file name read from a directory) in code page 437 for the
 // screen: each character that code page 437 lacks, and each byte that is no
 // part of a well-formed character, becomes "?".

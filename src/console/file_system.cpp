@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "console/case_fold.h"
+#include "console/cp437.h"
 
 namespace fylo::console {
 namespace {
@@ -315,6 +316,16 @@ std::int64_t File::size() {
   return st.st_size;
 }
 
+std::optional<File::Ownership> File::ownership() {
+  if (!check_open()) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) {
+    fail();
+    return std::nullopt;
+  }
+  return Ownership{static_cast<std::uint32_t>(st.st_uid), static_cast<std::uint32_t>(st.st_mode & 07777)};
+}
+
 int File::sync() {
   if (!check_open()) return -1;
   if (faults_ && faults_->fail_sync) {
@@ -322,6 +333,17 @@ int File::sync() {
     return static_cast<int>(fail());
   }
   return ::fdatasync(fd_) == 0 ? 0 : static_cast<int>(fail());
+}
+
+int File::truncate(std::int64_t size) {
+  if (!check_open() || !drop_chunk()) return -1;
+  return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? 0 : static_cast<int>(fail());
+}
+
+bool File::linked() {
+  if (fd_ < 0) return true;  // nothing deleted: its writes fail as they are
+  struct stat st {};
+  return ::fstat(fd_, &st) != 0 || st.st_nlink > 0;
 }
 
 std::optional<FileId> File::id() const {
@@ -355,7 +377,8 @@ FileSystem::FileSystem(std::string current_directory)
     : start_directory_(current_directory), current_directory_(std::move(current_directory)) {}
 
 std::string FileSystem::resolve(std::string_view typed) const {
-  std::string name(typed);
+  // Typed names are code page 437; the file system's are UTF-8.
+  std::string name = cp437_name_to_utf8(typed);
   std::replace(name.begin(), name.end(), '\\', '/');
   std::string_view rest = name;
   if (rest.size() >= 2 && rest[1] == ':') {
@@ -427,6 +450,22 @@ std::shared_ptr<FileFaults> FaultPlan::match(const std::string& path) const {
     if (own.starts_with(name)) return faults;
   return nullptr;
 }
+
+int FileSystem::replace_path(const std::string& from, const std::string& to) const {
+  if (::rename(from.c_str(), to.c_str()) != 0) return errno;
+  const std::size_t slash = to.find_last_of('/');
+  const std::string directory = slash == std::string::npos ? current_directory_
+                                : slash == 0                ? std::string("/")
+                                                            : to.substr(0, slash);
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int synced = ::fsync(fd) == 0 ? 0 : errno;
+  ::close(fd);
+  // Some file systems cannot sync a directory; the rename itself stands.
+  return synced == EINVAL ? 0 : synced;
+}
+
+bool FileSystem::remove_path(const std::string& path) const { return ::unlink(path.c_str()) == 0; }
 
 bool FileSystem::exists(std::string_view typed) const {
   const std::string path = resolve(typed);

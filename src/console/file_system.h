@@ -108,6 +108,12 @@ class File {
   [[nodiscard]] std::int64_t tell();
   // The size in bytes, or -1.
   [[nodiscard]] std::int64_t size();
+  // Who owns the file, and its permission bits (st_mode & 07777).
+  struct Ownership {
+    std::uint32_t owner = 0;
+    std::uint32_t mode = 0;
+  };
+  [[nodiscard]] std::optional<Ownership> ownership();
   // The next byte at the current offset (0-255), or -1 at the end or on a
   // failure. Reads the disk a chunk at a time; mixing it with the other
   // operations is safe.
@@ -117,6 +123,12 @@ class File {
   }
   // Commits the file's data to the disk (fdatasync). Returns 0 or -1.
   [[nodiscard]] int sync();
+  // Cuts the file to size bytes (an append that failed part way taken
+  // back). Returns 0 or -1.
+  [[nodiscard]] int truncate(std::int64_t size);
+  // False when the file has been deleted (or renamed over) since it was
+  // opened: what is written to it then reaches no file on the disk.
+  bool linked();
   // Takes an advisory lock on the whole file, so that a second program does
   // not write the same card file at once. False when another holds it.
   // Closing the file releases it.
@@ -180,7 +192,8 @@ class FileSystem {
   // it cannot be told.
   std::int64_t free_bytes(std::string_view typed) const;
 
-  // The Linux path for a typed name; empty for a drive other than C:.
+  // The Linux path for a typed name (code page 437, spelled in UTF-8 on the
+  // disk); empty for a drive other than C:.
   std::string resolve(std::string_view typed) const;
   File open(std::string_view typed) const;
   File create(std::string_view typed) const;
@@ -189,6 +202,11 @@ class FileSystem {
   File open_path(const std::string& path) const;
   File create_path(const std::string& path) const;
   bool exists(std::string_view typed) const;
+  // Renames the file at from over the one at to, then commits the directory,
+  // so that the new name survives a crash. Returns 0 or the errno.
+  int replace_path(const std::string& from, const std::string& to) const;
+  // Removes the file at path; false when it cannot (absent included).
+  bool remove_path(const std::string& path) const;
 
   // Tests: the faults of the files opened from now on.
   void inject_faults(std::shared_ptr<FaultPlan> plan) { faults_ = std::move(plan); }

@@ -5,6 +5,9 @@
 // (ESC [ parameters final) or SS3 (ESC O final). xterm adds modifiers as a
 // second parameter, 1 + bits (1 Shift, 2 Alt, 4 Ctrl, 8 Meta); rxvt marks
 // them by the final byte; the Linux console has ESC [ [ A .. E for F1 to F5.
+// A terminal also sends strings that are no key (reports of its title or
+// colours, device-control answers): ESC ] (OSC), ESC P (DCS), ESC X, ESC ^
+// and ESC _, each running to its terminator however long it is.
 #include "console/key_decoder.h"
 
 #include <algorithm>
@@ -21,10 +24,9 @@ namespace {
 
 using Input = std::span<const std::uint8_t>;
 
-constexpr std::uint8_t kEscByte = 0x1B;
-// No key sends a longer sequence; anything longer is dropped, so a stream of
-// garbage cannot hold input back for ever.
-constexpr std::size_t kMaxSequence = 32;
+using namespace input_byte;
+// The introducers of control strings, after ESC: OSC, DCS, SOS, PM, APC.
+constexpr std::string_view kStringIntroducers = "]PX^_";
 // Ctrl-@ (and a break on the line): the PC gives it as extended code 3, so a
 // bare 0 never appears without a scan code after it.
 constexpr int kCtrlAtScan = 3;
@@ -39,9 +41,12 @@ Decoded complete(std::size_t consumed, std::vector<int> codes = {}) {
 Decoded bell_for(std::size_t consumed) { return Decoded{Decoded::kComplete, consumed, {}, true}; }
 Decoded need_more() { return Decoded{Decoded::kNeedMore, 0, {}, false}; }
 // Input ran out inside a sequence: wait for the rest, or, once nothing more is
-// coming, drop what came (its start cannot be told apart from a key).
-Decoded unfinished(Input in, bool no_more_coming) {
-  return no_more_coming ? complete(in.size()) : need_more();
+// coming, drop what came and say that its rest may still come.
+Decoded unfinished(Input in, bool no_more_coming, Decoded::Unfinished kind = Decoded::kSequence) {
+  if (!no_more_coming) return need_more();
+  Decoded d = complete(in.size());
+  d.unfinished = kind;
+  return d;
 }
 
 std::vector<int> extended(int scan) { return {0, scan}; }
@@ -156,11 +161,6 @@ Sequence scan_sequence(Input in, std::size_t start) {
   const bool rxvt_shift = i < in.size() && in[i] == '$' && i > start;
   if (!rxvt_shift)
     while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F) ++i;
-  if (i - start >= kMaxSequence) {
-    s.scan = Sequence::kMalformed;
-    s.length = i;
-    return s;
-  }
   if (i == in.size()) {
     s.scan = Sequence::kIncomplete;
     return s;
@@ -222,7 +222,7 @@ Decoded decode_csi(Input in, bool no_more_coming, Modifier held) {
   if (s.scan == Sequence::kMalformed) return complete(s.length);
   if (s.final_byte == 'M' && !s.has_parameters && !s.has_intermediates) {
     // An X10 mouse report: three raw bytes follow.
-    if (in.size() < s.length + 3) return unfinished(in, no_more_coming);
+    if (in.size() < s.length + 3) return unfinished(in, no_more_coming, Decoded::kNothing);
     return complete(s.length + 3);
   }
   if (s.private_marker || s.has_intermediates) return complete(s.length);
@@ -255,13 +255,34 @@ Decoded decode_ss3(Input in, bool no_more_coming, Modifier held) {
   return complete(s.length, ss3_key(s.final_byte, std::max(held, modifier_from_parameter(last))));
 }
 
+// in[0] is ESC and in[1] a string introducer. The string runs to BEL or
+// ESC \; CAN or SUB cancels it, and an ESC that is no terminator starts the
+// next key. Alone, the two bytes are the Alt key they also are.
+Decoded decode_string(Input in, bool no_more_coming) {
+  if (in.size() == 2) {
+    if (!no_more_coming) return need_more();
+    if (const int scan = alt_scan_code(in[1]); scan != 0) return complete(2, extended(scan));
+    return complete(1, {key::kEsc});
+  }
+  for (std::size_t i = 2; i < in.size(); ++i) {
+    const std::uint8_t b = in[i];
+    if (b == kBel || b == kCancel || b == kSubstitute) return complete(i + 1);
+    if (b != kEsc) continue;
+    if (i + 1 == in.size()) break;
+    return complete(in[i + 1] == kTerminatorFinal ? i + 2 : i);
+  }
+  return unfinished(in, no_more_coming, Decoded::kString);
+}
+
 // in[0] is ESC.
 Decoded decode_escape(Input in, bool no_more_coming, Modifier held) {
   if (in.size() == 1) return no_more_coming ? complete(1, {key::kEsc}) : need_more();
   const std::uint8_t next = in[1];
   if (next == '[') return decode_csi(in, no_more_coming, held);
   if (next == 'O') return decode_ss3(in, no_more_coming, held);
-  if (next == kEscByte) {
+  if (held == kNoModifier && kStringIntroducers.find(static_cast<char>(next)) != std::string_view::npos)
+    return decode_string(in, no_more_coming);
+  if (next == kEsc) {
     // rxvt sends Alt with a sequence key as ESC and then the sequence.
     if (in.size() == 2 && !no_more_coming) return need_more();
     if (in.size() > 2 && (in[2] == '[' || in[2] == 'O')) {
@@ -319,9 +340,19 @@ Decoded decode_utf8(Input in, bool no_more_coming) {
 Decoded decode_key(Input pending, bool no_more_coming) {
   if (pending.empty()) return need_more();
   const std::uint8_t first = pending[0];
-  if (first == kEscByte) return decode_escape(pending, no_more_coming, kNoModifier);
+  if (first == kEsc) return decode_escape(pending, no_more_coming, kNoModifier);
   if (first >= 0x80) return decode_utf8(pending, no_more_coming);
   return complete(1, plain_key(first));
+}
+
+std::vector<int> with_alt(const std::vector<int>& codes) {
+  if (codes.size() == 1) {
+    const int scan = alt_scan_code(codes[0]);
+    return scan != 0 ? extended(scan) : codes;
+  }
+  if (codes.size() == 2 && codes[0] == 0 && codes[1] >= key::kF1 && codes[1] <= key::kF10)
+    return extended(key::kAltF1 + codes[1] - key::kF1);
+  return codes;
 }
 
 }  // namespace fylo::console

@@ -84,6 +84,7 @@ void show_wait(Console& con, int on) {
     con.print("    ");
   }
   con.hide_cursor();
+  if (on == 1) con.show();  // the work that follows shows nothing until it is done
 }
 
 void save_work_area(Console& con, WorkAreaCopy& copy) { con.read_cells(0, copy.cells); }

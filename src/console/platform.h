@@ -32,6 +32,14 @@ class Platform {
   // True when a key byte is waiting; shows the screen first, so a long
   // operation that polls also keeps the display current.
   virtual bool key_waiting(const ScreenBuffer& screen) = 0;
+  // Shows the screen now: before work that may take a while (WAIT).
+  virtual void show(const ScreenBuffer& screen) = 0;
+  // For a long operation between two of its steps: shows the screen when it
+  // has not been shown for a moment, so counters move, and says false once
+  // the run must end (SIGTERM, SIGHUP), so that the operation stops where
+  // its files are sound; the next key wait then ends the run. Keys typed
+  // meanwhile stay for later. Cheap enough to call for every record.
+  virtual bool keep_going(const ScreenBuffer& screen) = 0;
   // The NUM, CAPS and SCROLL lock bits; 0 where they cannot be read.
   virtual std::uint8_t shift_state() = 0;
   virtual void bell() = 0;

@@ -24,25 +24,21 @@
 #include <cstdlib>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/cp437.h"
-#include "console/key_decoder.h"
+#include "console/size_notice.h"
+#include "console/terminfo.h"
 
 namespace fylo::console {
 
 namespace {
 
-constexpr std::uint8_t kEscByte = 0x1B;
-// How long a lone ESC waits for the rest of a sequence before it counts as
-// the Esc key: short, since every press of Esc costs this much.
-constexpr int kEscDelayMs = 25;
-// A sequence already under way (ESC [ 1, half a UTF-8 character) is surely
-// not the Esc key, and over a slow link its bytes may come in separate reads.
-constexpr int kSequenceDelayMs = 250;
-
-constexpr std::string_view kTooSmallNotice =
-    "Fylo needs a terminal of at least 80 x 25 characters. Please enlarge the window.";
+// Ctrl-C ends the run while the too-small notice is up.
+constexpr int kCtrlC = 3;
+constexpr const char* kCannotDrive = "Fylo cannot drive this terminal (is TERM set?)";
 
 // PC colour numbers (1 blue, 4 red, 6 brown) to curses' (1 red, 4 blue, 3 yellow).
 constexpr std::array<short, 8> kCursesColor = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,
@@ -135,6 +131,7 @@ TerminalPlatform::TerminalPlatform() {
   if (signal_state::terminal_taken) throw std::logic_error("the terminal is already in use");
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("Fylo must be run in a terminal");
+  if (!terminfo::addresses_cursor()) throw std::runtime_error(kCannotDrive);
   if (tcgetattr(STDIN_FILENO, &signal_state::saved_termios) != 0)
     throw std::runtime_error("Fylo cannot read the terminal's settings");
   std::array<int, 2> pipe_fds{};
@@ -160,9 +157,10 @@ TerminalPlatform::TerminalPlatform() {
     close(wake_read_fd_);
     close(signal_state::wake_write_fd);
     signal_state::wake_write_fd = -1;
-    throw std::runtime_error("Fylo cannot drive this terminal (is TERM set?)");
+    throw std::runtime_error(kCannotDrive);
   }
   set_term(curses_screen_);
+  home_after_exit_ = terminfo::home_without_alternate_screen();
   signal_state::terminal_taken = 1;
   // exit() from anywhere skips destructors; the terminal comes back anyway.
   static const bool at_exit_registered = std::atexit(give_terminal_back_in_haste) == 0;
@@ -187,7 +185,16 @@ TerminalPlatform::TerminalPlatform() {
 }
 
 TerminalPlatform::~TerminalPlatform() {
+  // A cleared screen with the cursor at the top left is what stays behind
+  // on a terminal without an alternate screen, for the shell to go on from.
+  werase(stdscr);
+  wmove(stdscr, 0, 0);
+  curs_set(1);
+  wrefresh(stdscr);
   endwin();
+  if (!home_after_exit_.empty()) {
+    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, home_after_exit_.data(), home_after_exit_.size());
+  }
   delscreen(curses_screen_);
   signal_state::terminal_taken = 0;
   // The termios exactly as found, should curses' saved mode differ.
@@ -275,8 +282,9 @@ void TerminalPlatform::present(const ScreenBuffer& screen) {
   if (too_small_) {
     if (!notice_drawn_) {
       werase(stdscr);
-      // Wider than a narrow window, it wraps onto the next row.
-      mvwaddnstr(stdscr, 0, 0, kTooSmallNotice.data(), static_cast<int>(kTooSmallNotice.size()));
+      const std::vector<std::string> notice = size_notice(COLS, LINES);
+      for (std::size_t row = 0; row < notice.size(); ++row)
+        mvwaddnstr(stdscr, static_cast<int>(row), 0, notice[row].data(), static_cast<int>(notice[row].size()));
       curs_set(0);
       cursor_visibility_ = 0;
       wrefresh(stdscr);
@@ -324,8 +332,6 @@ int TerminalPlatform::read_key(const ScreenBuffer& screen) {
       return code;
     }
     if (too_small_) {
-      // Keys typed while the notice is up are dropped: the user cannot see
-      // the screen they would act on.
       if (wait_for_input(-1) == Wake::kInput) discard_input();
       continue;
     }
@@ -352,6 +358,15 @@ bool TerminalPlatform::key_waiting(const ScreenBuffer& screen) {
   return !codes_.empty();
 }
 
+bool TerminalPlatform::keep_going(const ScreenBuffer& screen) {
+  if (signal_state::end_requested) return false;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - last_poll_ < kPollInterval) return true;
+  last_poll_ = now;
+  if (now - last_present_ >= kPollRedrawInterval) present(screen);
+  return !signal_state::end_requested;
+}
+
 std::uint8_t TerminalPlatform::shift_state() {
   if (!linux_console_) return 0;
   char flags = 0;
@@ -365,47 +380,33 @@ std::uint8_t TerminalPlatform::shift_state() {
 
 void TerminalPlatform::bell() { beep(); }
 
-// Waits up to timeout_ms (-1: for ever) for input, and decodes every whole
-// key that came into codes_.
+// Waits up to timeout_ms (-1: for ever) for input, but no longer than a
+// key under way may wait for its rest, and decodes what came.
 void TerminalPlatform::take_keys(int timeout_ms) {
-  if (pending_.empty()) {
-    if (wait_for_input(timeout_ms) != Wake::kInput) return;
-    read_input();
+  int wait_ms = timeout_ms;
+  if (const auto deadline = input_.deadline()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyStream::Clock::now());
+    const int left_ms = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+    wait_ms = timeout_ms < 0 ? left_ms : std::min(timeout_ms, left_ms);
   }
-  decode_pending(false);
-  // What is left is a lone ESC or the start of a key still on its way: give
-  // it its delay, then settle it.
-  while (codes_.empty() && !pending_.empty()) {
-    const bool lone_esc = pending_.size() == 1 && pending_[0] == kEscByte;
-    switch (wait_for_input(lone_esc ? kEscDelayMs : kSequenceDelayMs)) {
-      case Wake::kInput:
-        read_input();
-        decode_pending(false);
-        break;
-      case Wake::kTimeout:
-        decode_pending(true);
-        break;
-      case Wake::kSignal:
-        return;
-    }
-  }
+  std::array<std::uint8_t, 256> buffer{};
+  std::span<const std::uint8_t> bytes;
+  if (wait_for_input(wait_ms) == Wake::kInput) bytes = read_input(buffer);
+  for (int bells = input_.take(bytes, KeyStream::Clock::now(), codes_); bells > 0; --bells) beep();
 }
 
-void TerminalPlatform::decode_pending(bool no_more_coming) {
-  std::size_t start = 0;
-  while (start < pending_.size()) {
-    const Decoded d = decode_key(std::span(pending_).subspan(start), no_more_coming);
-    if (d.status == Decoded::kNeedMore) break;
-    start += d.consumed;
-    codes_.insert(codes_.end(), d.codes.begin(), d.codes.end());
-    if (d.bell) beep();
-  }
-  pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
-}
-
+// Keys typed while the notice is up are dropped, since the user cannot see
+// the screen they would act on; but Ctrl-C ends the run.
 void TerminalPlatform::discard_input() {
-  while (wait_for_input(0) == Wake::kInput) read_input();
-  pending_.clear();
+  std::deque<int> codes;
+  std::array<std::uint8_t, 256> buffer{};
+  while (wait_for_input(0) == Wake::kInput) {
+    const auto bytes = read_input(buffer);
+    input_.take(bytes, KeyStream::Clock::now(), codes);
+  }
+  input_.clear();
+  for (std::size_t i = 0; i < codes.size(); i += codes[i] == 0 ? 2 : 1)
+    if (codes[i] == kCtrlC) throw RunEnded("Ctrl-C while the terminal was too small");
 }
 
 TerminalPlatform::Wake TerminalPlatform::wait_for_input(int timeout_ms) {
@@ -431,14 +432,10 @@ TerminalPlatform::Wake TerminalPlatform::wait_for_input(int timeout_ms) {
   }
 }
 
-void TerminalPlatform::read_input() {
-  std::array<std::uint8_t, 256> buffer{};
+std::span<const std::uint8_t> TerminalPlatform::read_input(std::span<std::uint8_t> buffer) {
   const ssize_t n = read(STDIN_FILENO, buffer.data(), buffer.size());
-  if (n > 0) {
-    pending_.insert(pending_.end(), buffer.begin(), buffer.begin() + n);
-    return;
-  }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n > 0) return buffer.first(static_cast<std::size_t>(n));
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return {};
   // End of input: the terminal window closed or the link to it dropped.
   throw RunEnded("the terminal has gone");
 }

@@ -11,8 +11,10 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
-#include <vector>
+#include <span>
+#include <string>
 
+#include "console/key_stream.h"
 #include "console/platform.h"
 #include "console/screen_buffer.h"
 
@@ -33,6 +35,8 @@ class TerminalPlatform : public Platform {
   // Both throw RunEnded once SIGTERM or SIGHUP has come or the terminal has gone.
   int read_key(const ScreenBuffer& screen) override;
   bool key_waiting(const ScreenBuffer& screen) override;
+  void show(const ScreenBuffer& screen) override { present(screen); }
+  bool keep_going(const ScreenBuffer& screen) override;
   std::uint8_t shift_state() override;
   void bell() override;
 
@@ -49,10 +53,10 @@ class TerminalPlatform : public Platform {
   void draw_cell(int row, int column, Cell cell);
   void show_cursor(const ScreenBuffer& screen);
   void take_keys(int timeout_ms);
-  void decode_pending(bool no_more_coming);
   void discard_input();
   Wake wait_for_input(int timeout_ms);
-  void read_input();
+  // The bytes waiting on standard input; throws RunEnded once it has gone.
+  std::span<const std::uint8_t> read_input(std::span<std::uint8_t> buffer);
   void throw_if_ended() const;
 
   static constexpr std::chrono::milliseconds kPollInterval{10};
@@ -66,13 +70,14 @@ class TerminalPlatform : public Platform {
   bool too_small_ = false;      // the notice is up instead of the screen
   bool notice_drawn_ = false;
   int cursor_visibility_ = -1;  // what curs_set was last given; -1 not yet
+  std::string home_after_exit_;  // sent after endwin where no alternate screen hides ours
 
   // What the terminal shows, to send only the cells that changed.
   std::array<Cell, kRows * kColumns> shown_{};
   bool shown_valid_ = false;
 
-  std::vector<std::uint8_t> pending_;  // input bytes not yet a whole key
-  std::deque<int> codes_;              // decoded PC key bytes not yet taken
+  KeyStream input_;        // input bytes not yet whole keys, and their timing
+  std::deque<int> codes_;  // decoded PC key bytes not yet taken
 
   // The self-pipe: signal handlers write to it so that a key wait wakes.
   int wake_read_fd_ = -1;

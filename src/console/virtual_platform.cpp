@@ -9,13 +9,22 @@ void VirtualPlatform::add_keys(std::string_view keys) {
 
 int VirtualPlatform::read_key(const ScreenBuffer&) {
   ++key_waits_;
+  if (ended_) throw RunEnded("ended during long work");
   if (keys_.empty()) throw RunEnded("the key script ran out");
   const int k = keys_.front();
   keys_.pop_front();
   return k;
 }
 
-bool VirtualPlatform::key_waiting(const ScreenBuffer&) { return polls_see_keys_ && !keys_.empty(); }
+bool VirtualPlatform::key_waiting(const ScreenBuffer&) {
+  if (ended_) throw RunEnded("ended during long work");
+  return polls_see_keys_ && !keys_.empty();
+}
+
+bool VirtualPlatform::keep_going(const ScreenBuffer&) {
+  if (signal_when_keys_run_out_ && keys_.empty()) ended_ = true;
+  return !ended_;
+}
 
 namespace keys {
 std::string extended(int scan) { return std::string(1, '\0') + static_cast<char>(scan); }

@@ -27,6 +27,10 @@ class VirtualPlatform : public Platform {
   // Typed-ahead keys are for the prompts they were written for, so a poll
   // does not see them unless a test asks for it (to interrupt a long run).
   bool key_waiting(const ScreenBuffer& screen) override;
+  void show(const ScreenBuffer&) override { ++shows_; }
+  // False once a signal has been asked for (see signal_when_keys_run_out);
+  // the run then ends at the next key wait or poll.
+  bool keep_going(const ScreenBuffer&) override;
   std::uint8_t shift_state() override { return shift_state_; }
   void bell() override { ++bells_; }
 
@@ -34,6 +38,10 @@ class VirtualPlatform : public Platform {
   void set_polls_see_keys(bool on) { polls_see_keys_ = on; }
   int bells() const { return bells_; }
   int key_waits() const { return key_waits_; }
+  int shows() const { return shows_; }
+  // A SIGTERM that comes during the long work after the last key: the work
+  // hears of it at its next step.
+  void signal_when_keys_run_out(bool on) { signal_when_keys_run_out_ = on; }
 
  private:
   std::deque<std::uint8_t> keys_;
@@ -41,6 +49,9 @@ class VirtualPlatform : public Platform {
   bool polls_see_keys_ = false;
   int bells_ = 0;
   int key_waits_ = 0;
+  int shows_ = 0;
+  bool signal_when_keys_run_out_ = false;
+  bool ended_ = false;  // the signal came
 };
 
 // Named keys for scripts: keys("FO" "CARDS\r") or keys("E" + F10 + Esc).

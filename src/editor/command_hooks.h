@@ -20,6 +20,12 @@ struct CommandHooks {
   // edited, given its file number and its text as gathered from the editor
   // (up to its zero byte).
   std::function<void(int file, std::span<const std::uint8_t> text)> print_record;
+  // The search's printing of the found record in the record buffer, record
+  // `record` of `file`: asked for with the Print command (a printer that
+  // failed before is tried again) or sent by the Output option. Returns 27
+  // when the user stopped it with Esc, 0 when it printed, a negative number
+  // when it did not (the user was told).
+  std::function<int(int file, std::int32_t record, bool asked)> print_found_record;
 };
 
 }  // namespace fylo::editor

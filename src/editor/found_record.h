@@ -6,6 +6,7 @@
 #include <span>
 
 #include "console/console.h"
+#include "editor/found_list.h"
 #include "editor/line_buffer.h"
 #include "editor/record_form.h"
 #include "storage/card_files.h"
@@ -17,17 +18,13 @@ inline constexpr char kPage = 'P';
 inline constexpr char kTopline = 'T';
 }  // namespace display_form
 
-inline constexpr int kFoundListFirstRow = 2;  // the search starts each file's list here
-inline constexpr std::size_t kToplineLength = 72;
-
-// number is the record number printed in the Topline form. list_row is the
-// row of the last Topline printed; it moves down by one (the rows 2-22
-// scroll once it is at 22). The Page form lays the text out in lines.
+// number is the record number printed in the Topline form, a row of the
+// list. The Page form lays the text out in lines.
 void show_found_record(console::Console& con, const RecordForm& form,
                        std::span<std::uint8_t> text, std::int32_t number, char display,
-                       int& list_row, LineBuffer& lines);
+                       FoundList& list, LineBuffer& lines);
 // A record of open file f, usually the record buffer.
 void show_found_record(console::Console& con, storage::CardFiles& files, int f, std::span<std::uint8_t> text,
-                       std::int32_t number, char display, int& list_row, LineBuffer& lines);
+                       std::int32_t number, char display, FoundList& list, LineBuffer& lines);
 
 }  // namespace fylo::editor

@@ -8,7 +8,7 @@
 namespace fylo::editor {
 
 std::int32_t goto_record(EditorContext& context, storage::CardFiles& files, int f, char display,
-                         int& list_row) {
+                         FoundList& list) {
   std::int32_t shown = context.current_record;
   const std::int32_t r = prompt_record_number(context.con, files, f, record_prompt::kGoto, shown);
   if (r < 1) return -1;
@@ -23,7 +23,7 @@ std::int32_t goto_record(EditorContext& context, storage::CardFiles& files, int 
   }
   if (context.current_record >= 0) context.current_record = r;
   if (context.hooks != nullptr && context.hooks->format_reference) context.hooks->format_reference(f);
-  show_found_record(context.con, files, f, files.record_buffer(), r, display, list_row, context.lines);
+  show_found_record(context.con, files, f, files.record_buffer(), r, display, list, context.lines);
   return r;
 }
 

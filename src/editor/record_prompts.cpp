@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <limits>
 #include <string_view>
 
 #include "console/input_field.h"
@@ -55,9 +54,11 @@ std::int32_t prompt_record_number(console::Console& con, storage::CardFiles& fil
   std::int32_t upper = n;
   std::int32_t offered = 1;
   if (kind == record_prompt::kEdit) {
-    // A file holding as many records as a number counts takes no new one.
-    upper = n < std::numeric_limits<std::int32_t>::max() ? n + 1 : n;
-    current_record = current_record == 0 || current_record >= upper ? upper : current_record + 1;
+    // Counted in 64 bits: the record after the last of a full file is no
+    // negative number.
+    upper = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{n} + 1, INT32_MAX));
+    const std::int64_t next = current_record == 0 ? std::int64_t{n} + 1 : std::int64_t{current_record} + 1;
+    current_record = static_cast<std::int32_t>(std::min<std::int64_t>(next, upper));
     offered = current_record;
   } else if (kind == record_prompt::kGoto) {
     if (current_record >= 0) {

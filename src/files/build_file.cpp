@@ -121,8 +121,7 @@ int FileCommands::build_file(int s) {
   const Status created = create_card_file(files_, fs_, s, name_);
   show_wait(con, 0);
   if (!created.ok()) {
-    show_failure(con, created);
-    // The source file stays when only its index could not be made.
+    show_failure(con, created);  // and nothing of the new file is left
     files_.reset_slot(s);
     return -1;
   }
@@ -143,6 +142,9 @@ int FileCommands::build_form(int s, int template_file, int type) {
     value = {like.record_size < 32 ? 512 : like.record_size, like.number_of_fields,
              like.left_margin + 1, like.right_margin + 1, index_density(like.strings_per_record)};
     slot.fields.names = like.fields.names;
+    // The template's values within the form's limits, which are the
+    // header's: a definition file may have raised its fields past 15.
+    for (int i = 0; i < kFormItems; ++i) value[i] = std::clamp(value[i], kForm[i].lowest, kForm[i].highest);
   }
   for (;;) {
     clear_region(con, 8, 0, kWorkAreaLastRow, kColumns - 1);

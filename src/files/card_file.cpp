@@ -54,10 +54,8 @@ Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, 
   slot.source = console::File{};
   const std::string path = fs.resolve(name.name);
   console::File file = path.empty() ? console::File{} : fs.open_path(path);
-  // A name that can only be read is refused as one that cannot be opened for
-  // reading and writing.
-  if (!file.is_open() || file.read_only())
-    return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.is_open() ? EACCES : file.error());
+  // A file that can only be read opens for reading only (finish_open says so).
+  if (!file.is_open()) return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.error());
   if (lock && !file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
   slot.source_path = path;
@@ -71,25 +69,56 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
   if (index_name.empty()) return named_failure(Failure::kNoIndex, message::kIndexNotBuilt, name);
   const std::string path = fs.resolve(index_name);
   if (path.empty()) return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, ENOENT);
-  console::File file = mode == 'B' ? fs.create_path(path) : fs.open_path(path);
-  if (!file.is_open() || file.read_only())
+  // An index that exists is locked before it is emptied: it may be the
+  // index of another open card file of the same base name.
+  console::File file = fs.open_path(path);
+  const bool existed = file.is_open();
+  if (mode == 'B' && !existed) file = fs.create_path(path);
+  if (!file.is_open() || (mode == 'B' && file.read_only()))
     return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.is_open() ? EACCES : file.error());
+  // Locked with its source: a second card file of the same base name would
+  // otherwise write the same index. (An index opened is locked once it is
+  // found to be the file's own: a text file beside an open card file may
+  // open without it.)
+  if (mode == 'B' && !file.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, file.error());
+  if (mode == 'B' && existed && file.truncate(0) != 0)
+    return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.error());
   slot.index = std::move(file);
   return {};
 }
+
+namespace {
+
+// Opens the index of the card file in slot s when there is one it may use
+// (CardFiles::take_index); its own index in use elsewhere refuses the file.
+Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
+                         const Notice& notice) {
+  FileSlot& slot = files.slot(s);
+  const std::string index_name = index_file_name(name);
+  if (!index_name.empty() && !slot.read_only) {
+    // What a build stopped half way left: a build in progress holds its lock.
+    const std::string stale = fs.resolve(index_name) + std::string(kNewIndexSuffix);
+    if (console::File left = fs.open_path(stale); left.is_open() && left.try_lock()) (void)fs.remove_path(stale);
+  }
+  if (!open_index_file(files, fs, s, name, 'O').ok()) return {};
+  if (Status taken = files.take_index(s); !taken.ok()) {
+    if (notice) notice(taken);
+    return {};
+  }
+  if (!slot.index.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
+  return {};
+}
+
+}  // namespace
 
 Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
                    const Notice& notice, const ForeignFormatQuestion& foreign_format) {
   FileSlot& slot = files.slot(s);
   if (ReadResult h = files.read_header(s, 'S'); !h.ok()) return std::move(h.status);
+  if (Status read_only = files.read_only_reason(s); !read_only.ok() && notice) notice(read_only);
   slot.data_start = static_cast<std::int32_t>(header::kSize);
   slot.index_status = 'N';
-  if (open_index_file(files, fs, s, name, 'O').ok()) {
-    if (ReadResult h = files.read_header(s, 'I'); !h.ok()) {
-      slot.index = console::File{};
-      if (notice) notice(h.status);
-    }
-  }
+  if (Status index = open_usable_index(files, fs, s, name, notice); !index.ok()) return index;
   if (slot.is_foreign()) {
     if (!slot.indexed()) {
       const int type = foreign_format ? foreign_format() : 0;
@@ -124,6 +153,7 @@ Status open_card_file(CardFiles& files, const console::FileSystem& fs, int s, co
 Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
                         bool with_index) {
   FileSlot& slot = files.slot(s);
+  if (!has_base_name(name.name)) return named_failure(Failure::kOpen, message::kNoBaseName, name);
   const std::string path = fs.resolve(name.name);
   if (!path.empty() && fs.open_path(path).is_open()) return named_failure(Failure::kOpen, message::kFilePresent, name);
   console::File file = path.empty() ? console::File{} : fs.create_path(path);
@@ -136,13 +166,22 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   slot.memory_first = slot.memory_last = 0;
   slot.index_status = 'N';
   slot.set_block_geometry(slot.file_type);
+  // A build that fails part way (a full disk) leaves none of its files.
+  std::string index_path;
+  const auto undo = [&](Status failed) {
+    files.reset_slot(s);
+    (void)fs.remove_path(path);
+    if (!index_path.empty()) (void)fs.remove_path(index_path);
+    return failed;
+  };
   if (slot.file_type != file_type::kUnknown) {
     if (!with_index || name.kind == ExtensionKind::kDefinition) {
-      if (Status written = files.write_header('S', s); !written.ok()) return written;
+      if (Status written = files.write_header('S', s); !written.ok()) return undo(written);
     } else {
-      if (Status opened = open_index_file(files, fs, s, name, 'B'); !opened.ok()) return opened;
-      if (Status written = files.write_header('B', s); !written.ok()) return written;
-      if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
+      if (Status opened = open_index_file(files, fs, s, name, 'B'); !opened.ok()) return undo(opened);
+      index_path = fs.resolve(index_file_name(name));
+      if (Status written = files.write_header('B', s); !written.ok()) return undo(written);
+      if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return undo(std::move(h.status));
     }
   }
   slot.status = 'O';

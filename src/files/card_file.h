@@ -13,18 +13,21 @@
 
 namespace fylo::files {
 
-// Opens the named source file for reading and writing into slot s, locked
-// unless lock is false. kOpen when it cannot be opened for writing, kFileInUse
-// (kOpen) when another program holds it.
+// Opens the named source file for reading and writing (or for reading only,
+// when that is all it allows) into slot s, locked unless lock is false. kOpen
+// when it cannot be opened, kFileInUse (kOpen) when another program holds it.
 storage::Status open_source_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                  const storage::NameBuffer& name, bool lock = true);
-// mode 'O' opens, 'B' creates the index file of the name into slot s.
-// Always fails (kNoIndex) for a DEF name.
+// mode 'O' opens (for reading only, when that is all it allows), 'B' creates
+// the index file of the name into slot s, locked (kIndexInUse when another
+// open file holds it; finish_open locks an opened one that is the file's
+// own). Always fails (kNoIndex) for a DEF name.
 storage::Status open_index_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                 const storage::NameBuffer& name, char mode);
 
-// What opening a card file met on the way without failing: a wrong index
-// header (the file opens unindexed), a damaged index size.
+// What opening a card file met on the way without failing: a file that opens
+// for reading only, an index left out (a wrong header, another file's, one
+// that cannot be written, a damaged size).
 using Notice = std::function<void(const storage::Status&)>;
 // Asked for an unindexed foreign file: its type (11-13, with the slot's
 // delimiter set), or 0 to give up the open.
@@ -47,7 +50,8 @@ storage::Status open_card_file(storage::CardFiles& files, const console::FileSys
 // exists) and, for a card file that is not a DEF file and with_index, its
 // index file, from the attributes already set in slot s (type, record size,
 // fields, margins, strings per record), and writes their headers. The slot
-// then holds the files open as an open card file (status O).
+// then holds the files open as an open card file (status O). A failure
+// removes the files it made; a name without a base name is refused.
 storage::Status create_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                  const storage::NameBuffer& name, bool with_index = true);
 

@@ -8,6 +8,12 @@ namespace fylo::files::message {
 // Two slots or two programs writing one card file would each overwrite the
 // other's records and index blocks, so an open source file is locked.
 inline constexpr std::string_view kFileInUse = "File is already open in Fylo or another program!  ";
+// Two card files of one base name share one index file: while one is open
+// the other is refused, or each would make the other's searches miss.
+inline constexpr std::string_view kIndexInUse = "Index file is in use by another open file!  ";
+inline constexpr std::string_view kReadOnlyNotIndexed = "File is open for reading only: not indexed!  ";
+// A name such as "/" or ".." names no file of its own.
+inline constexpr std::string_view kNoBaseName = "A file name needs a name before its extension!  ";
 inline constexpr std::string_view kUnableToOpen = "Unable to open file!  ";
 inline constexpr std::string_view kFilePresent = "File present - Erase before building";
 inline constexpr std::string_view kCreationFailed = "ERROR has occured during creation of file !! ";

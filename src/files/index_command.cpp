@@ -19,8 +19,6 @@ using namespace fylo::console;
 using namespace fylo::storage;
 
 constexpr int kCounterColumn = 21;
-// The new index is written under the index file's name with this added.
-constexpr std::string_view kNewIndexSuffix = "~";
 
 // The slot's index state, put back when a new index could not be built.
 struct IndexState {
@@ -51,14 +49,20 @@ Status build_into(FileCommands& commands, int s, const std::string& path) {
   slot.index = commands.file_system().create_path(path);
   if (!slot.index.is_open())
     return Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()), slot.index.error());
+  // Held as the index of an open card file is (see open_index_file).
+  if (!slot.index.try_lock())
+    return Status(Failure::kOpen, message::kIndexInUse, std::string(slot.name()), slot.index.error());
   if (Status written = files.write_header('M', s); !written.ok()) return written;
   if (ReadResult h = files.read_header(s, 'I'); !h.ok()) return std::move(h.status);
   clear_to_end_of_line(con, kMessageRow, 0);
   con.set_cursor(kMessageRow, 0);
   con.print("Indexing Record:");
+  // The counter reaches the screen a few times a second, and SIGTERM
+  // stops the work at the next record: the new index is then dropped.
   Status indexed = index::index_records(files, s, [&con](std::int32_t n) {
     con.set_cursor(kMessageRow, kCounterColumn);
     con.print_f("%ld", static_cast<long>(n));
+    return con.keep_going();
   });
   clear_message_area(con);
   if (indexed.ok() && slot.index.sync() != 0)
@@ -90,20 +94,34 @@ Status build_index(FileCommands& commands, int s, int strings_per_record) {
   if (path.empty()) {
     built = Status(Failure::kOpen, message::kIndexNotCreated, std::string(slot.name()));
   } else {
+    const console::FileSystem& fs = commands.file_system();
     slot.set_strings_per_record(strings_per_record);
     const std::string new_path = path + std::string(kNewIndexSuffix);
-    built = build_into(commands, s, new_path);
+    // Held while building: an index that another open card file of the same
+    // base name holds is not replaced under it.
+    File guard = fs.open_path(path);
+    if (guard.is_open() && !guard.try_lock())
+      built = Status(Failure::kOpen, message::kIndexInUse, std::string(slot.name()));
+    else
+      built = build_into(commands, s, new_path);
     const bool beside = !(built.kind() == Failure::kOpen && built.message() == message::kIndexNotCreated);
+    guard.close();  // the index the slot takes is locked by its own handle
     // A directory that takes no new file: the index is built in its place.
     if (!beside) built = build_into(commands, s, path);
-    if (built.ok() && beside && std::rename(new_path.c_str(), path.c_str()) != 0)
-      built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), errno);
+    // The new index is complete and on the disk: only now does it replace
+    // the old one, and the directory is committed so that the rename lasts.
+    if (built.ok() && beside)
+      if (const int error = fs.replace_path(new_path, path); error != 0)
+        built = Status(Failure::kWrite, message::kIndexNotCreated, std::string(slot.name()), error);
     if (!built.ok()) {
       slot.index = File{};
       restore(slot, old);
       if (beside) {
-        std::remove(new_path.c_str());
-        if (old.index_status == 'S') slot.index = commands.file_system().open_path(path);
+        (void)fs.remove_path(new_path);
+        if (old.index_status == 'S') {
+          slot.index = fs.open_path(path);
+          if (slot.index.is_open() && !slot.index.try_lock()) slot.index = File{};
+        }
       }
       if (!slot.index.is_open()) slot.index_status = 'N';
       (void)files.recount_records(s);
@@ -128,6 +146,10 @@ void index_file_command(FileCommands& commands, int f) {
       con.print("You can only index Fylo files!  ");
       wait_for_enter(con);
       clear_message_area(con);
+      return;
+    }
+    if (slot.read_only) {
+      show_failure(con, Status(Failure::kWrite, message::kReadOnlyNotIndexed, std::string(slot.name())));
       return;
     }
     const int current = slot.indexed() ? index_density(slot.strings_per_record) : 1;

@@ -73,6 +73,11 @@ int FileCommands::ask_file_name(int a) {
       default:
         break;
     }
+    if (!has_base_name(name)) {
+      show_message(con, message::kNoBaseName);
+      wait_for_enter(con);
+      continue;
+    }
     name_.name = name;
     set_slot_name(files_.slot(s), name, kSlotNameKept);
     return s;

@@ -10,12 +10,13 @@
 
 namespace fylo::index {
 
-// Called with each record number as it is indexed.
-using Progress = std::function<void(std::int32_t)>;
+// Called with each record number as it is indexed; false stops the work.
+using Progress = std::function<bool(std::int32_t)>;
 
 // Indexes every record of file s into its index file, whose header has been
 // written and read (the slot is indexed at its density). Stops at the first
-// failure: a record that cannot be read is never indexed as an empty one.
+// failure: a record that cannot be read is never indexed as an empty one;
+// and with kStopped when progress says so, the index then incomplete.
 storage::Status index_records(storage::CardFiles& files, int s, const Progress& progress = {});
 
 }  // namespace fylo::index

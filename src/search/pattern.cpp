@@ -66,7 +66,11 @@ Pattern::Pattern(std::span<const std::uint8_t> sub_key) {
                                  sub_key.begin() + static_cast<std::ptrdiff_t>(n),
                                  [](std::uint8_t c) { return c == kAnyOne; });
     }
-    if (item.any || item.repeat != Repeat::kOnce) literal_only_ = false;
+    const bool plain = item.plain_once();
+    if (!plain) literal_only_ = false;
+    if (plain && (count_ == 0 || !items_[count_ - 1].plain_once()))
+      pieces_[piece_count_++] = {static_cast<std::uint8_t>(count_), 0};
+    if (plain) ++pieces_[piece_count_ - 1].length;
     literal_[count_] = item.ch;
     items_[count_++] = item;
   }
@@ -89,13 +93,29 @@ void Pattern::solve(std::span<const std::uint8_t> text, std::size_t first,
   }
   for (std::size_t k = count_; k-- > 0;) {
     const Item item = items_[k];
-    std::int16_t* const v = k == 0 ? value.data() : current;
-    if (item.repeat == Repeat::kOnce) {
-      v[n] = item.any && item.may_end ? std::int16_t{0} : kNoMatch;
+    if (item.plain_once()) {
+      // A run of single literals is one pass: the text holds all of them
+      // from t on, and the rest matches after them.
+      std::size_t start = k;
+      while (start > 0 && items_[start - 1].plain_once()) --start;
+      const std::size_t length = k - start + 1;
+      const std::uint8_t* const piece = literal_.data() + start;
+      std::int16_t* const v = start == 0 ? value.data() : current;
+      v[n] = kNoMatch;
       for (std::size_t t = first; t < n; ++t) {
-        const bool fits = item.any || chars[t] == item.ch;
-        v[t] = fits && rest[t + 1] >= 0 ? static_cast<std::int16_t>(rest[t + 1] + 1) : kNoMatch;
+        const bool fits = chars[t] == piece[0] && t + length <= n && rest[t + length] >= 0 &&
+                          std::memcmp(chars + t, piece, length) == 0;
+        v[t] = fits ? static_cast<std::int16_t>(rest[t + length] + static_cast<std::int16_t>(length)) : kNoMatch;
       }
+      k = start;
+      std::swap(rest, current);
+      continue;
+    }
+    std::int16_t* const v = k == 0 ? value.data() : current;
+    if (item.repeat == Repeat::kOnce) {  // a lone "?": any one character
+      v[n] = item.may_end ? std::int16_t{0} : kNoMatch;
+      for (std::size_t t = first; t < n; ++t)
+        v[t] = rest[t + 1] >= 0 ? static_cast<std::int16_t>(rest[t + 1] + 1) : kNoMatch;
     } else {
       // Going down from the end, `best` is the furthest position of the
       // run that covers t (from t up to where the run ends) at which the
@@ -143,15 +163,18 @@ int Pattern::find_in(std::span<const std::uint8_t> text) const {
     return at == std::string_view::npos ? -1 : static_cast<int>(at);
   }
   // A match can start only where the pattern's leading plain characters
-  // stand, so a text without them needs no further look.
+  // stand, and needs every plain piece after them in order: a text without
+  // them needs no further look.
+  const std::string_view haystack(reinterpret_cast<const char*>(text.data()), text.size());
   std::size_t first = 0;
-  std::size_t lead = 0;
-  while (lead < count_ && !items_[lead].any && items_[lead].repeat == Repeat::kOnce) ++lead;
-  if (lead > 0) {
-    const std::string_view haystack(reinterpret_cast<const char*>(text.data()), text.size());
-    const std::size_t at = haystack.find(std::string_view(reinterpret_cast<const char*>(literal_.data()), lead));
+  std::size_t after = 0;
+  for (std::size_t k = 0; k < piece_count_; ++k) {
+    const Piece piece = pieces_[k];
+    const std::size_t at = haystack.find(
+        std::string_view(reinterpret_cast<const char*>(literal_.data()) + piece.first, piece.length), after);
     if (at == std::string_view::npos) return -1;
-    first = at;
+    if (k == 0 && piece.first == 0) first = at;
+    after = at + piece.length;
   }
   Row value;
   solve(text, first, value);

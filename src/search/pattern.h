@@ -43,6 +43,8 @@ class Pattern {
     // For a lone "?": whether only "?" follow it in the sub-key, so that it
     // may match the end of the text.
     bool may_end = false;
+
+    bool plain_once() const { return !any && repeat == Repeat::kOnce; }
   };
 
   // Fills value[t] for t in first..n: the characters consumed from t, or -1.
@@ -54,6 +56,15 @@ class Pattern {
   // Every item a single literal: then the pattern is the plain string.
   bool literal_only_ = true;
   std::array<std::uint8_t, kMaxSubKeyLength> literal_{};
+  // The runs of single literals between the wildcards and repetitions: a
+  // match holds each of them, in this order and apart, so a text without
+  // them needs no solving. A piece is its first item and its length.
+  struct Piece {
+    std::uint8_t first = 0;
+    std::uint8_t length = 0;
+  };
+  std::array<Piece, kMaxSubKeyLength> pieces_{};
+  std::size_t piece_count_ = 0;
 };
 
 // The count of characters consumed by a match of sub_key at position t of

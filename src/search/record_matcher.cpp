@@ -57,7 +57,9 @@ bool match_record(const SearchKeys& keys, std::span<const std::uint8_t> text, in
   const Text whole(copy.data(), length + 1);
 
   const int fields = std::clamp(field_count, 0, kMaxFieldLines);
-  storage::FieldPointers pointers{};
+  // Left unset without fields: clearing a table of pointers took longer
+  // than matching most records.
+  storage::FieldPointers pointers;
   if (fields > 0) pointers = storage::split_fields(whole);
   auto field = [&](int k) -> Text {
     if (fields == 0) {

@@ -21,6 +21,7 @@
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
 #include "files/show_failure.h"
+#include "storage/storage_messages.h"
 
 namespace fylo::search {
 namespace {
@@ -30,12 +31,10 @@ namespace key = console::key;
 
 constexpr int kSearch = 'S';
 constexpr std::uint8_t kRuleCharacter = 196;
-constexpr int kRecordLabelColumn = 35;
-constexpr int kRecordNumberColumn = 43;
-constexpr int kOutputFileColumn = 50;
+constexpr std::string_view kOutputStopped =
+    "No more records go to the output file.  <Enter> search on;  <Esc> stop search";
 constexpr int kWrittenColumn = 78;
 constexpr int kPrintedColumn = 79;
-constexpr int kSearchedCountColumn = 32;
 
 constexpr std::array<std::string_view, 9> kResultsDescriptions{
     "Continue search",
@@ -57,14 +56,6 @@ int field_count_of(const storage::FileSlot& s) { return field_lines_of(s); }
 // from its start to its end.
 bool read_in_file_order(const storage::FileSlot& s) {
   return !s.indexed() && (s.file_type == storage::file_type::kVlr || s.is_foreign());
-}
-
-// What a read in file order gives at the very end of a file: nothing but
-// line ends, which is no record.
-bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
-  for (std::size_t p = storage::text_start(text); p < text.size() && text[p] != storage::kTextEnd; ++p)
-    if (text[p] != storage::kHardLineEnd) return false;
-  return true;
 }
 
 int next_open_file(storage::CardFiles& files, int after) {
@@ -91,6 +82,7 @@ void SearchDriver::search_files() {
   chosen_file_ = chosen;
   while (enter_search_keys(con_, files_, state_, chosen) != entry_result::kQuit) {
     counts_ = SearchCounts{};
+    output_stopped_ = false;
     for (int f = chosen; f != 0; f = next_open_file(files_, f)) {
       search_file(f);
       const int next = next_open_file(files_, f);
@@ -106,11 +98,7 @@ void SearchDriver::search_files() {
 
 void SearchDriver::show_counts() {
   console::clear_message_area(con_);
-  con_.set_cursor(console::kMessageRow, 0);
-  con_.print_f("Records found: %ld", static_cast<long>(counts_.found));
-  con_.set_cursor(console::kMessageRow, kSearchedCountColumn);
-  con_.print_f("Records searched: %ld   Records screened: %ld ", static_cast<long>(counts_.searched),
-               static_cast<long>(counts_.screened));
+  console::write_text(con_, console::kMessageRow, 0, con_.colors.attr_normal, 0, counts_row(counts_));
   console::wait_for_any_key_at(con_, console::kPromptRow, 0, con_.colors.attr_reverse);
   console::clear_message_area(con_);
 }
@@ -138,11 +126,15 @@ int SearchDriver::search_file(int f) {
   probes_ = build_probe_list(state_.keys, field_count_of(s));
   s.cached_block = -1;
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   in_file_order_ = read_in_file_order(s);
   show_search_header(f);
   record_total_ = files_.record_count(f);
   last_key_ = kSearch;
+  // Found records that only go to the screen's list, with no menu between
+  // them, need drawing only as fast as the screen is looked at.
+  list_.hold(state_.options.mode == search_mode::kAutomatic && state_.options.display == display::kTopline &&
+             !state_.options.sends_to_file() && !state_.options.sends_to_printer());
   // The records and index blocks are taken in file order: read ahead, and
   // stop on every way out.
   struct ReadAhead {
@@ -156,6 +148,8 @@ int SearchDriver::search_file(int f) {
     visit_one_by_one(f);
   else
     visit_screened(f);
+  show_held();
+  list_.hold(false);
   return last_key_;
 }
 
@@ -166,6 +160,13 @@ void SearchDriver::visit_in_file_order(int f) {
   next_position_ = s.data_start;
   current() = -1;
   end_of_file_ = false;
+  // The last record of a foreign file may have no delimiter after it: it
+  // ends where the file ended, not at the end of a record appended to it.
+  struct ReadEnd {
+    storage::FileSlot& slot;
+    ~ReadEnd() { slot.foreign.read_end = -1; }
+  } read_end{s};
+  s.foreign.read_end = end_position_;
   while (!end_of_file_ && last_key_ != key::kEsc && next_position_ < end_position_) {
     last_key_ = examine_record(f, -1);
     if (last_key_ == 0) break;  // nothing was left to read
@@ -194,6 +195,12 @@ void SearchDriver::visit_screened(int f) {
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
+    // Blocks skipped whole read no record and poll no key.
+    if (!con_.keep_going()) {
+      last_key_ = key::kEsc;
+      break;
+    }
+    if (list_.due()) show_held();
     // A block that cannot be read screens nothing out: the text decides.
     std::int32_t number = b;
     const storage::ReadResult block = files_.read_index_block(f, number, 'M');
@@ -218,7 +225,9 @@ void SearchDriver::visit_screened(int f) {
 
 SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   const auto failed = [&](const storage::Status& status) {
-    if (status.kind() == storage::Failure::kNoRecord) return Read::kNone;
+    // A damaged place holds no record of its own: passed by, as no record is.
+    if (status.kind() == storage::Failure::kNoRecord || status.message() == storage::message::kPlaceDamaged)
+      return Read::kNone;
     files::show_failure(con_, status);
     return Read::kFailed;
   };
@@ -235,7 +244,7 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
-  return read.end_of_file && nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+  return read.end_of_file && storage::nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
 }
 
 void SearchDriver::format_reference(int f) {
@@ -257,6 +266,7 @@ bool SearchDriver::read_to_show(int f, std::int32_t r) {
 }
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
+  if (list_.due()) show_held();
   if (con_.key_pressed()) {
     const int k = con_.get_key();
     if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
@@ -283,17 +293,15 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
 }
 
 void SearchDriver::show_record(int f) {
-  const std::int32_t number = in_file_order_ ? static_cast<std::int32_t>(record_position_) : current();
-  editor::show_found_record(con_, files_, f, files_.record_buffer(), number, state_.options.display, list_row_,
+  editor::show_found_record(con_, files_, f, files_.record_buffer(), shown_number(), state_.options.display, list_,
                             editor_.lines);
 }
 
 void SearchDriver::show_search_header(int f) {
   const std::uint8_t attr = con_.colors.attr_normal;
-  std::string title = state_.browsing() ? "Browsing:  " : "Searching: ";
-  title += files_.slot(f).name();
-  console::write_text(con_, 0, 0, attr, kRecordLabelColumn - 1, title.substr(0, kRecordLabelColumn));
-  console::write_text(con_, 0, kRecordLabelColumn, attr, kOutputFileColumn - 1, "Record: ");
+  title_ = state_.browsing() ? "Browsing:  " : "Searching: ";
+  title_ += files_.slot(f).name();
+  show_record_label(kRecordLabelColumn);
   const int out = output_file_of(files_, state_.options);
   std::string output = out > 0 ? "Output file: " + std::string(files_.slot(out).name()) : std::string();
   output.resize(std::min<std::size_t>(output.size(), kWrittenColumn - kOutputFileColumn));
@@ -302,12 +310,40 @@ void SearchDriver::show_search_header(int f) {
   con_.write_char_attr(console::kColumns, kRuleCharacter, attr);
 }
 
+void SearchDriver::show_record_label(int column) {
+  const std::uint8_t attr = con_.colors.attr_normal;
+  console::write_text(con_, 0, 0, attr, column - 1, std::string_view(title_).substr(0, static_cast<std::size_t>(column)));
+  console::write_text(con_, 0, column, attr, kOutputFileColumn - 1, "Record: ");
+}
+
 void SearchDriver::show_record_number() {
-  con_.set_cursor(0, kRecordNumberColumn);
-  if (in_file_order_)
-    con_.print_number(static_cast<long>(record_position_), 6);
-  else
-    con_.print_number(static_cast<long>(current()), 5);
+  const long value = in_file_order_ ? static_cast<long>(record_position_) : static_cast<long>(current());
+  const int width = in_file_order_ ? 6 : 5;
+  if (list_.holding()) {
+    held_number_ = {value, width};
+    return;
+  }
+  draw_record_number(value, width);
+}
+
+// Drawn late, the header's number and the list's rows leave the cells that
+// drawing them for each record would have left; the cursor stays where the
+// record's results put it since.
+void SearchDriver::show_held() {
+  int row = 0;
+  int column = 0;
+  con_.get_cursor(row, column);
+  if (held_number_) draw_record_number(held_number_->first, held_number_->second);
+  held_number_.reset();
+  list_.draw(con_);
+  con_.set_cursor(row, column);
+}
+
+void SearchDriver::draw_record_number(long value, int width) {
+  const RecordNumberPlace place = record_number_place(value, width);
+  show_record_label(place.label_column);
+  con_.set_cursor(0, place.number_column);
+  con_.print_number(value, width);
   con_.hide_cursor();
 }
 
@@ -320,10 +356,12 @@ void SearchDriver::mark(int column, char letter) {
 int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
-  // Printing a found record ("P") arrives with the printing of records.
-  if (state_.options.sends_to_file()) {
-    if (write_to_output_file(con_, files_, state_.options, f)) mark(kWrittenColumn, 'W');
+  if (state_.options.sends_to_printer()) {
+    const int printed = print_found_record(f, false);
+    // Esc while the records found go to the printer ends the search.
+    if (printed == key::kEsc && state_.options.mode == search_mode::kAutomatic) return key::kEsc;
   }
+  if (state_.options.sends_to_file() && !output_stopped_ && output_found_record(f) == key::kEsc) return key::kEsc;
   if (state_.options.mode == search_mode::kAutomatic) return kSearch;
 
   int result = 0;
@@ -352,11 +390,13 @@ int SearchDriver::results_menu(int f) {
       case 'W':
         if (output_file_of(files_, state_.options) == 0) {
           console::report_output_file_unopened(con_);
-        } else if (write_to_output_file(con_, files_, state_.options, f)) {
-          mark(kWrittenColumn, 'W');
+        } else if (const auto stored = write_to_output_file(files_, state_.options, f)) {
+          show_store_failures(*stored);
+          if (stored->complete()) mark(kWrittenColumn, 'W');
         }
         break;
-      case 'P':  // printing the current record arrives with the printing of records
+      case 'P':
+        print_found_record(f, true);
         break;
       default:  // Quit or Esc
         result = key::kEsc;
@@ -366,6 +406,49 @@ int SearchDriver::results_menu(int f) {
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
   return result;
+}
+
+// "P" on row 0 once the record went to the printer.
+int SearchDriver::print_found_record(int f, bool asked) {
+  if (editor_.hooks == nullptr || !editor_.hooks->print_found_record) return -1;
+  const int printed = editor_.hooks->print_found_record(f, shown_number(), asked);
+  if (printed == 0) mark(kPrintedColumn, 'P');
+  return printed;
+}
+
+void SearchDriver::show_store_failures(const files::StoreResult& stored) {
+  for (const storage::Status* step : {&stored.written, &stored.indexed, &stored.synced, &stored.counted})
+    files::show_failure(con_, *step);
+}
+
+// A record the output file does not take is shown once: the output stops
+// for the rest of the pass, so that a full disk or a file without an index
+// does not stop the search at every record found; Esc there stops it.
+int SearchDriver::output_found_record(int f) {
+  const auto stored = write_to_output_file(files_, state_.options, f);
+  if (!stored) return kSearch;
+  if (stored->complete()) {
+    mark(kWrittenColumn, 'W');
+    files::show_failure(con_, stored->counted);
+    return kSearch;
+  }
+  output_stopped_ = true;
+  const storage::Status* last = nullptr;
+  for (const storage::Status* step : {&stored->written, &stored->indexed, &stored->synced}) {
+    if (step->ok()) continue;
+    if (last != nullptr) files::show_failure(con_, *last);
+    last = step;
+  }
+  console::show_message(con_, last->message());
+  console::write_text(con_, console::kPromptRow, 0, con_.colors.attr_reverse, console::kColumns - 1, kOutputStopped);
+  con_.hide_cursor();
+  int k = 0;
+  do {
+    k = con_.get_key();
+    if (k == 0) con_.get_key();  // an extended key's scan code: no answer
+  } while (k != key::kEnter && k != key::kEsc && k != 'Q' && k != 'q');
+  console::clear_message_area(con_);
+  return k == key::kEnter ? kSearch : key::kEsc;
 }
 
 void SearchDriver::edit_command(int f) {
@@ -379,7 +462,7 @@ void SearchDriver::edit_command(int f) {
     (void)editor::save_record(con_, files_, f, current());
   }
   console::clear_screen(con_);
-  list_row_ = editor::kFoundListFirstRow;
+  list_.restart();
   show_record(f);
   show_search_header(f);
   show_record_number();
@@ -401,7 +484,7 @@ void SearchDriver::key_command(int f) {
 }
 
 void SearchDriver::goto_command(int f) {
-  if (editor::goto_record(editor_, files_, f, state_.options.display, list_row_) >= 0 && in_file_order_) {
+  if (editor::goto_record(editor_, files_, f, state_.options.display, list_) >= 0 && in_file_order_) {
     // The search goes on after the record gone to.
     const std::int64_t after = files_.slot(f).source.tell();
     if (after >= 0) next_position_ = after;

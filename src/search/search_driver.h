@@ -4,20 +4,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
+#include <string>
 
+#include "editor/found_list.h"
 #include "editor/record_editor.h"
+#include "files/card_file.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
+#include "search/search_figures.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"
 
 namespace fylo::search {
-
-struct SearchCounts {
-  std::int32_t found = 0;     // records that matched
-  std::int32_t searched = 0;  // records covered, screened out or read
-  std::int32_t screened = 0;  // records that passed the screen and were read
-};
 
 class SearchDriver {
  public:
@@ -50,6 +50,9 @@ class SearchDriver {
 
  private:
   std::int32_t& current() { return editor_.current_record; }
+  // The record's number as shown: its place in the file for a file read in
+  // file order, which has no record numbers.
+  std::int32_t shown_number() { return in_file_order_ ? static_cast<std::int32_t>(record_position_) : current(); }
   void visit_in_file_order(int f);
   void visit_one_by_one(int f);
   void visit_screened(int f);
@@ -65,8 +68,18 @@ class SearchDriver {
   // formatted, when the Reference Manager is installed.
   void format_reference(int f);
   void show_record(int f);
+  void draw_record_number(long value, int width);
+  // Draws what an automatic search holds back: the number and the list rows.
+  void show_held();
   void show_counts();
+  void show_store_failures(const files::StoreResult& stored);
+  // The Output option's writing of a found record: "S", or Esc to stop.
+  int output_found_record(int f);
+  // The file's title up to `column`, and "Record: " from there.
+  void show_record_label(int column);
   void edit_command(int f);
+  // Esc, 0 when printed, or a negative number.
+  int print_found_record(int f, bool asked);
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);
@@ -90,7 +103,12 @@ class SearchDriver {
   std::int64_t record_position_ = 0;
   bool end_of_file_ = false;
   std::int32_t record_total_ = 0;  // N of the file being searched
-  int list_row_ = 0;
+  std::string title_;              // "Searching: " and the file's name
+  bool output_stopped_ = false;    // a record found in this pass was not written
+  editor::FoundList list_;
+  // While the list is held: the record number the header is to show, and
+  // its width.
+  std::optional<std::pair<long, int>> held_number_;
 };
 
 }  // namespace fylo::search

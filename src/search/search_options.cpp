@@ -6,8 +6,10 @@
 
 #include "console/menu_bar.h"
 #include "console/messages.h"
+#include "console/prompts.h"
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
+#include "search/output_file.h"
 
 namespace fylo::search {
 namespace {
@@ -19,6 +21,7 @@ namespace key = console::key;
 constexpr int kValueColumn = 16;
 constexpr int kValueLastColumn = 70;
 constexpr int kFirstRow = 2;
+constexpr std::string_view kCannotTakeRecords = "File has no index: it cannot be the output file!  ";
 constexpr int kFileNumberColumn = 6;  // after "File: "
 
 constexpr std::array<std::string_view, 6> kOptionsDescriptions{
@@ -87,7 +90,13 @@ void choose_output_file(console::Console& con, storage::CardFiles& files, Search
   con.print("Enter number of output file;  press <Esc> for no file");
   con.set_cursor(console::kMessageRow, kFileNumberColumn);
   const int k = files::pick_open_file(con, files, true);
-  options.output_file = k == key::kEsc ? 0 : k;
+  if (k != key::kEsc && k > 0 && !can_take_records(files.slot(k))) {
+    // Every record found would be refused with a wait for Enter.
+    console::show_message(con, kCannotTakeRecords);
+    console::wait_for_enter(con);
+  } else {
+    options.output_file = k == key::kEsc ? 0 : k;
+  }
   console::clear_screen(con);
 }
 

@@ -11,11 +11,17 @@ namespace fylo::storage {
 
 class FileBytes {
  public:
-  explicit FileBytes(console::File& file) : file_(file) {}
-  int next() { return file_.read_byte(); }
+  // limit: the most bytes to give before the end (-1: to the file's end).
+  explicit FileBytes(console::File& file, std::int64_t limit = -1) : file_(file), left_(limit) {}
+  int next() {
+    if (left_ == 0) return -1;
+    if (left_ > 0) --left_;
+    return file_.read_byte();
+  }
 
  private:
   console::File& file_;
+  std::int64_t left_;
 };
 
 class MemoryBytes {

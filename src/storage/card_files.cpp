@@ -20,8 +20,10 @@ void set_name_prefix(FileSlot& s, int f) {
   s.file_name[2] = s.file_name[3] = s.file_name[4] = ' ';
 }
 
+// A count leaves room for the record after the last, which a new record
+// becomes: record numbers are 32-bit.
 std::int32_t to_count(std::int64_t n) {
-  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max()));
+  return static_cast<std::int32_t>(std::clamp<std::int64_t>(n, 0, std::numeric_limits<std::int32_t>::max() - 1));
 }
 
 }  // namespace
@@ -49,6 +51,15 @@ Status write_at(const FileSlot& s, console::File& file, std::int64_t offset, std
   if (written < 0) return file_failure(s, file, Failure::kWrite, text);
   if (written != static_cast<std::int64_t>(bytes.size())) return file_failure(s, file, Failure::kNoSpace, text);
   return {};
+}
+
+Status append_at_end(const FileSlot& s, console::File& file, std::span<const std::uint8_t> bytes,
+                     std::string_view text, std::int64_t& where) {
+  where = file.seek_end();
+  if (where < 0) return file_failure(s, file, Failure::kSeek, text);
+  Status written = write_at(s, file, where, bytes, text);
+  if (!written.ok()) (void)file.truncate(where);
+  return written;
 }
 
 void CardFiles::start_read_ahead(int f) {
@@ -101,6 +112,8 @@ Status CardFiles::write_record(int f, std::int32_t n) {
   if (!valid_slot(f)) return Status(Failure::kWrite, message::kRecordNotSaved);
   forget_read_ahead();
   FileSlot& s = slot(f);
+  if (s.read_only) return Status(Failure::kWrite, message::kReadOnlyNotSaved, std::string(s.name()));
+  if (!s.source.linked()) return Status(Failure::kWrite, message::kFileGone, std::string(s.name()));
   if (s.is_foreign()) return append_foreign_record(f);
   if (s.file_type == file_type::kFixed) return write_fixed_record(f, n);
   if (s.file_type == file_type::kVlr) return write_vlr_record(f, n);
@@ -134,6 +147,8 @@ Status CardFiles::recount_records(int f) {
   if (z % b != 0) {
     // The blocks cannot be trusted to say where the last record is.
     s.record_count = count_records_in_source(f);
+    if (s.index_damage_reported) return {};
+    s.index_damage_reported = true;
     return Status(Failure::kDamaged, message::kIndexSizeDamaged, std::string(s.name()));
   }
   if (z <= b) {

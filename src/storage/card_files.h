@@ -20,7 +20,10 @@
 
 namespace fylo::storage {
 
-inline constexpr std::size_t kMemoryIndexSize = 30000;
+// The memory index is also the sorts' work area, which needs room for the
+// sort table and 4000 keys of the longest kind (see transfer/sort_area.h);
+// loading an index still fills no more than kMemoryIndexFill.
+inline constexpr std::size_t kMemoryIndexSize = 160000;
 // Loading the memory index fills at most this much of it.
 inline constexpr std::size_t kMemoryIndexFill = 24320;
 
@@ -54,6 +57,10 @@ class CardFiles {
   // unreadable source header, or a wrong index header (the file is then
   // unindexed). Sets the slot's attributes.
   ReadResult read_header(int f, char which);
+  // Why the file in slot f opens for reading only, in the words opening it
+  // shows: its source file can only be read, or its header is damaged. Ok
+  // when it may be written.
+  Status read_only_reason(int f);
   // mode 'S' source header, 'M' index header, 'B' both.
   Status write_header(char mode, int f, std::span<std::uint8_t> buffer);
   Status write_header(char mode, int f) { return write_header(mode, f, record_); }
@@ -77,8 +84,15 @@ class CardFiles {
 
   std::int32_t record_count(int f);
   // Counts the records afresh into the slot; fails (kDamaged) when a damaged
-  // index made it count them from the source file.
+  // index made it count them from the source file, the first time only.
   Status recount_records(int f);
+  // With the source header read and the index file open in slot f: takes
+  // the index when the file may use it. It is left out (closed, the slot
+  // unindexed) with the failure when it cannot be written while the source
+  // can, when its header is wrong or another file's, and when it is not
+  // whole: its size not whole blocks, or for a fixed-length file too few
+  // blocks for the records, whose signature strings searches would miss.
+  Status take_index(int f);
 
   // ---- Index blocks ----
   // mode 'M': number is a block number (the memory index serves it when it
@@ -91,6 +105,9 @@ class CardFiles {
   Status write_index_block(int f, std::int32_t n);
   // Appends one empty block.
   BlockAppend append_index_block(int f);
+  // Writes whole blocks from block `first` on, as many as the bytes hold (a
+  // builder that makes them in memory writes many at once).
+  Status write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks);
 
   // ---- Read-ahead ----
   // Until stop_read_ahead, the record and index block reads of file f go
@@ -137,6 +154,7 @@ class CardFiles {
   Status store_block(int f, std::int32_t n, std::string_view text);
   BlockAppend append_block(int f, std::string_view text);
   std::int32_t count_records_in_source(int f);
+  Status check_index_size(int f);
   bool in_memory_index(const FileSlot& s, std::int32_t block) const;
 
   std::array<FileSlot, kFileSlots> slots_;
@@ -144,6 +162,10 @@ class CardFiles {
   std::unique_ptr<ReadAhead> read_ahead_;  // made on first use: its windows are large
 };
 
+// Writes bytes at the end of the file, where returns; a write that fails
+// part way is cut back off, so that the file is as it was.
+Status append_at_end(const FileSlot& s, console::File& file, std::span<const std::uint8_t> bytes,
+                     std::string_view text, std::int64_t& where);
 // Writes bytes at offset: ok, or the failure (text) of the slot's file.
 Status write_at(const FileSlot& s, console::File& file, std::int64_t offset, std::span<const std::uint8_t> bytes,
                 std::string_view text);

@@ -20,6 +20,11 @@ std::string index_file_name(const NameBuffer& name) {
   return set_extension(name.name, kIndexExtension, name.kind);
 }
 
+bool has_base_name(std::string_view name) {
+  const std::size_t start = own_name_start(name);
+  return start < name.size() && name[start] != '.';
+}
+
 ExtensionKind extension_kind(std::string_view name) {
   const std::size_t dot = name.find('.', own_name_start(name));
   if (dot == std::string_view::npos) return ExtensionKind::kNone;

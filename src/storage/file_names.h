@@ -33,6 +33,14 @@ struct NameBuffer {
 
 // The index file's name: the base name and MAP; empty for a DEF name.
 std::string index_file_name(const NameBuffer& name);
+// A new index is built under the index file's name with this added, and
+// renamed over the old one only when complete: a file of this name that is
+// found while nobody builds is what a stopped build left.
+inline constexpr std::string_view kNewIndexSuffix = "~";
+
+// Whether the file's own name (after its directories) has a base name before
+// its first ".": "/", "..", ".FYL" have none, and would name hidden files.
+bool has_base_name(std::string_view name);
 
 // The extension kind of a typed, upper-cased name, looked for in its last
 // path component: no "." is none, a final "." ended-with-a-dot, "DEF..." DEF.

@@ -1,6 +1,7 @@
 // The block geometry and the place tables of a file slot.
 #include "storage/file_slot.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "storage/byte_coding.h"
@@ -35,6 +36,14 @@ std::int32_t FileSlot::place_length(int position) const {
 void FileSlot::set_place(int position, std::int32_t offset, std::int32_t length) {
   encode_fixed32(block, index_format::kOffsetEntrySize * position, offset);
   encode_fixed16(block, length_table + index_format::kLengthEntrySize * position, length);
+}
+
+void FileSlot::clear_block(bool first_block) {
+  const bool with_places = signature_area > 0;
+  const auto bytes = std::span(block).first(static_cast<std::size_t>(block_size));
+  std::fill(bytes.begin(), bytes.end(), std::uint8_t{0});
+  if (with_places) std::fill_n(bytes.begin(), signature_area, std::uint8_t{0xFF});  // -1 everywhere
+  if (with_places && first_block) set_place(0, 0, 0);
 }
 
 }  // namespace fylo::storage

@@ -63,6 +63,9 @@ inline constexpr std::size_t kFileNameKept = 24;
 struct ForeignReadState {
   std::int64_t valid_at = -1;  // the file offset where line_feed holds
   LineFeedState line_feed;
+  // Where reading records stops as at the file's end (-1: at its end): a
+  // search that appends to the file it reads sees the file as it began.
+  std::int64_t read_end = -1;
 };
 
 struct FileSlot {
@@ -75,6 +78,12 @@ struct FileSlot {
   int file_type = file_type::kFixed;
   int number_of_fields = 0;
   char index_status = 'N';  // 'S' valid index file, 'N' none
+  // Saves are refused: the source file can only be read, or its header is
+  // damaged, so that writing by it would put records where they are not.
+  bool read_only = false;
+  bool damaged_header = false;
+  // A damaged index size is reported once per opening, not at every count.
+  bool index_damage_reported = false;
   std::array<char, kFileNameRecordSize> file_name{};
   int record_size = 1;  // fixed: record length; VLR: minimum record size; foreign: 1
   int strings_per_record = 1;  // D
@@ -116,6 +125,9 @@ struct FileSlot {
   std::int32_t place_offset(int position) const;
   std::int32_t place_length(int position) const;
   void set_place(int position, std::int32_t offset, std::int32_t length);
+  // Makes the block buffer an empty data block: no places (-1), no
+  // signature bits. Block 1 keeps position 0 for record 0, never a real one.
+  void clear_block(bool first_block);
 
   void clear_field_tables() { fields = FieldTables{}; }
 };

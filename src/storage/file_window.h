@@ -3,7 +3,9 @@
 // rather than a seek and a read for each (the open-file table's read-ahead
 // mode). The window grows while the reads
 // go on near where the last one ended and falls back to a small one after
-// a jump, so that a few scattered records do not pull whole chunks in.
+// a jump, so that a few scattered records do not pull whole chunks in; when
+// most of a window went unused (records that pass a search's screen lie far
+// apart) the next read takes only the pages the record needs.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,9 @@ class FileWindow {
  public:
   static constexpr std::size_t kFirstChunk = 16 * 1024;
   static constexpr std::size_t kLargestChunk = 1024 * 1024;
+  static constexpr std::size_t kPage = 4096;
+  // A window less than this part used was mostly read for nothing.
+  static constexpr std::size_t kSparseRatio = 8;
 
   FileWindow() : bytes_(kLargestChunk) {}
 
@@ -35,6 +40,7 @@ class FileWindow {
   const console::File* file_ = nullptr;
   std::int64_t start_ = 0;
   std::size_t length_ = 0;
+  std::size_t used_ = 0;  // bytes of the window handed out
   std::size_t chunk_ = kFirstChunk;
 };
 

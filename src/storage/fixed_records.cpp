@@ -33,8 +33,12 @@ ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
 Status CardFiles::write_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
   if (n < 1) return Status(Failure::kNoRecord, message::kRecordNotSaved, std::string(s.name()));
-  return write_at(s, s.source, record_offset(s, n), std::span(record_).first(record_size_of(s)),
-                  message::kRecordNotSaved);
+  const std::int64_t size = s.source.size();
+  const std::int64_t offset = record_offset(s, n);
+  Status written = write_at(s, s.source, offset, std::span(record_).first(record_size_of(s)), message::kRecordNotSaved);
+  // A new record cut short is taken back off: the file is as it was.
+  if (!written.ok() && size >= 0 && offset >= size) (void)s.source.truncate(size);
+  return written;
 }
 
 }  // namespace fylo::storage

@@ -1,5 +1,6 @@
 // Foreign text files: records read by delimiter and appended at the end.
 #include <algorithm>
+#include <limits>
 
 #include "storage/byte_coding.h"
 #include "storage/byte_sources.h"
@@ -24,18 +25,14 @@ ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
     return ReadResult{std::move(status), 0, true};
   };
   if (s.indexed() && n >= 0) {
-    // A foreign file's index is read as blocks of 16 positions of 608 bytes;
-    // only the offset table is needed.
-    std::array<std::uint8_t, index_format::kForeignOffsetTableSize> offsets{};
-    const std::int64_t block = index_format::block_of(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock);
-    if (s.index.seek(block * static_cast<std::int64_t>(index_format::kForeignBlockSize)) < 0)
-      return nothing(file_failure(s, s.index, Failure::kSeek, message::kRecordUnreadable));
-    const std::int64_t got = s.index.read(offsets);
-    if (got < 0) return nothing(file_failure(s, s.index, Failure::kRead, message::kRecordUnreadable));
-    const std::int32_t offset =
-        got == static_cast<std::int64_t>(offsets.size())
-            ? decode_fixed32(offsets, index_format::kOffsetEntrySize * static_cast<std::size_t>(index_format::position_in_block(static_cast<std::int32_t>(n), index_format::kForeignRecordsPerBlock)))
-            : index_format::kNoRecord;
+    // Read with the geometry its header gives, as the count and the search
+    // take it: only the offset of the record is needed.
+    std::int32_t number = static_cast<std::int32_t>(std::min<std::int64_t>(n, std::numeric_limits<std::int32_t>::max()));
+    const ReadResult block = read_block(f, number, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
+    if (!block.ok()) return nothing(block.status);
+    const std::int32_t offset = block.length == static_cast<std::size_t>(s.block_size)
+                                    ? s.place_offset(s.position_of(number))
+                                    : index_format::kNoRecord;
     if (offset < 0)  // no record at this position
       return nothing(Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name())));
     n = offset;
@@ -50,7 +47,7 @@ ReadResult CardFiles::read_foreign_record(int f, std::int64_t n) {
     s.foreign.line_feed = LineFeedState{};
     if (here > 0 && s.source.seek(here - 1) >= 0) s.foreign.line_feed.previous_byte = s.source.read_byte();
   }
-  FileBytes bytes(s.source);
+  FileBytes bytes(s.source, s.foreign.read_end >= 0 ? std::max<std::int64_t>(s.foreign.read_end - here, 0) : -1);
   const ForeignText t = read_foreign_text(bytes, format_of(s), s.foreign.line_feed, record_);
   s.foreign.valid_at = s.source.tell();
   result.end_of_file = t.end_of_file;
@@ -67,12 +64,19 @@ Status CardFiles::append_foreign_record(int f) {
   const ForeignFormat format = format_of(s);
   const LineEnds line_ends =
       format.file_type == file_type::kWordPerfect ? LineEnds::kCrLf : detect_line_ends(s.source);
-  std::array<std::uint8_t, kForeignRecordOutputSize> out{};
-  const std::size_t n = encode_foreign_record(record_, format, line_ends, out);
   s.foreign.valid_at = -1;
-  const std::int64_t end = s.source.seek_end();
-  if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
-  return write_at(s, s.source, end, std::span(out).first(n), message::kRecordNotSaved);
+  const std::int64_t size = s.source.seek_end();
+  if (size < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
+  // A last record with no delimiter (or part of one) after it is ended
+  // first, so that it does not run on into this one.
+  std::array<std::uint8_t, kRecordEndSize> record_end{};
+  const auto ending = std::span(record_end).first(encode_record_end(format, line_ends, record_end));
+  const auto missing = ending.subspan(record_end_present(s.source, size, ending));
+  std::array<std::uint8_t, kRecordEndSize + kForeignRecordOutputSize> out{};
+  std::copy(missing.begin(), missing.end(), out.begin());
+  const std::size_t n = missing.size() + encode_foreign_record(record_, format, line_ends, std::span(out).subspan(missing.size()));
+  std::int64_t end = 0;
+  return append_at_end(s, s.source, std::span(out).first(n), message::kRecordNotSaved, end);
 }
 
 }  // namespace fylo::storage

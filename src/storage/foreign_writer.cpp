@@ -19,6 +19,22 @@ constexpr std::uint8_t kWordStarSoftReturn = 0x8D;
 // How far the line ends of an existing file are looked for.
 constexpr std::size_t kLineEndProbeLimit = 64 * 1024;
 
+// The line ends the bytes end with: LF (a WordPerfect hard return), or in
+// other files LF or CR LF.
+int trailing_line_ends(std::span<const std::uint8_t> bytes, bool word_perfect) {
+  int count = 0;
+  std::size_t n = bytes.size();
+  while (n > 0 && bytes[n - 1] == kLf) {
+    --n;
+    if (!word_perfect && n > 0 && bytes[n - 1] == kCr) --n;
+    ++count;
+  }
+  return count;
+}
+
+// The line ends a record's delimiter ends with.
+int delimiter_line_ends(const ForeignFormat& format) { return format.second_delimiter == kCr ? 2 : 1; }
+
 }  // namespace
 
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
@@ -63,10 +79,31 @@ std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const Fore
 
   const int d1 = format.first_delimiter;
   if (d1 != kCr && d1 != kFormFeed && d1 != 0) put(static_cast<std::uint8_t>(d1));
-  line_end();
-  if (format.second_delimiter == kCr) line_end();
+  int ends = delimiter_line_ends(format);
+  // A text that ends in a line end has written part of a line-end delimiter.
+  if (d1 == kCr) ends -= std::min(ends, trailing_line_ends(out.first(n), word_perfect));
+  for (int i = 0; i < ends; ++i) line_end();
   if (d1 == kFormFeed) put(kFormFeed);
   return n;
+}
+
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out) {
+  const std::array<std::uint8_t, 1> empty{kTextEnd};
+  return encode_foreign_record(empty, format, line_ends, out);
+}
+
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end) {
+  if (end <= 0) return record_end.size();
+  const std::size_t size = std::min(record_end.size(), static_cast<std::size_t>(std::min<std::int64_t>(end, kRecordEndSize)));
+  std::array<std::uint8_t, kRecordEndSize> tail{};
+  if (file.seek(end - static_cast<std::int64_t>(size)) < 0 ||
+      file.read(std::span(tail).first(size)) != static_cast<std::int64_t>(size))
+    return 0;
+  for (std::size_t k = size; k > 0; --k)
+    if (std::equal(tail.begin() + static_cast<std::ptrdiff_t>(size - k), tail.begin() + static_cast<std::ptrdiff_t>(size),
+                   record_end.begin()))
+      return k;
+  return 0;
 }
 
 LineEnds detect_line_ends(console::File& file) {

@@ -13,6 +13,8 @@
 //
 // Then the delimiter: a special character itself, one line end (two when the
 // second delimiter byte is 13), and a form feed for a form-feed delimiter.
+// A line-end delimiter counts the line ends the text already ends with, so
+// that the next record does not begin with a line end of this one.
 // An ASCII or WordStar file whose lines end in a bare LF gets bare LFs.
 #pragma once
 
@@ -34,6 +36,17 @@ inline constexpr std::size_t kForeignRecordOutputSize = 2 * 4800 + 8;
 // bytes) into out; returns the number of bytes.
 std::size_t encode_foreign_record(std::span<const std::uint8_t> text, const ForeignFormat& format,
                                   LineEnds line_ends, std::span<std::uint8_t> out);
+
+// What ends a record in this form: the bytes an empty record is written as.
+std::size_t encode_record_end(const ForeignFormat& format, LineEnds line_ends, std::span<std::uint8_t> out);
+// Room for any record end.
+inline constexpr std::size_t kRecordEndSize = 8;
+
+// How much of record_end the file, `end` bytes long, already ends with: all
+// of it (or an empty file) when its last record is ended; less when that
+// record has no delimiter, or part of one, after it and would run on into a
+// record appended. Leaves the file's offset moved.
+std::size_t record_end_present(console::File& file, std::int64_t end, std::span<const std::uint8_t> record_end);
 
 // How the lines of a file end, from its first LF that is not part of a
 // WordStar soft return: bare LF, or CR LF when the LF follows a CR or the file

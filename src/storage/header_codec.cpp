@@ -21,8 +21,13 @@ bool starts_with(std::span<const std::uint8_t> bytes, std::string_view text, std
   return true;
 }
 
+struct RecordSize {
+  int value;
+  bool valid;  // "%5d" of 1-4800 wrote it
+};
+
 // The record size field as "%5d" wrote it: blanks, an optional sign, digits.
-int parse_record_size(std::span<const std::uint8_t> bytes) {
+RecordSize parse_record_size(std::span<const std::uint8_t> bytes) {
   std::size_t i = header::kRecordSizeOffset;
   const std::size_t end = i + header::kRecordSizeWidth;
   while (i < end && byte_at(bytes, i) == ' ') ++i;
@@ -30,10 +35,15 @@ int parse_record_size(std::span<const std::uint8_t> bytes) {
   if (i < end && (byte_at(bytes, i) == '-' || byte_at(bytes, i) == '+'))
     negative = byte_at(bytes, i++) == '-';
   int value = 0;
+  const std::size_t digits = i;
   for (; i < end && byte_at(bytes, i) >= '0' && byte_at(bytes, i) <= '9'; ++i)
     value = value * 10 + (byte_at(bytes, i) - '0');
   if (negative) value = -value;
-  return std::clamp(value, header::kMinRecordSize, header::kMaxRecordSize);
+  const bool has_digits = i > digits;
+  // Left-aligned digits are read too; anything else after them is not a size.
+  while (i < end && (byte_at(bytes, i) == ' ' || byte_at(bytes, i) == 0)) ++i;
+  const bool in_range = value >= header::kMinRecordSize && value <= header::kMaxRecordSize;
+  return {std::clamp(value, header::kMinRecordSize, header::kMaxRecordSize), in_range && has_digits && i == end};
 }
 
 }  // namespace
@@ -59,7 +69,9 @@ SourceHeader parse_source_header(std::span<const std::uint8_t> bytes) {
         h.field_names[e][i] =
             static_cast<char>(byte_at(bytes, header::kFieldNamesOffset + e * header::kFieldNameSize + i));
   }
-  h.record_size = parse_record_size(bytes);
+  const RecordSize size = parse_record_size(bytes);
+  h.record_size = size.value;
+  h.damaged = !size.valid || (h.file_type != file_type::kFixed && h.file_type != file_type::kVlr);
   if (h.file_type == file_type::kVlr && bytes.size() >= header::kUnusedBytesOffset + 4)
     h.unused_bytes = std::max(decode_fixed32(bytes, header::kUnusedBytesOffset), 0);
   return h;
@@ -72,9 +84,19 @@ IndexHeader parse_index_header(std::span<const std::uint8_t> bytes) {
   const int d = byte_at(bytes, header::kSignatureStringsOffset);
   h.strings_per_record = d < 1 || d > index_format::kColumns ? 1 : d;
   h.file_type = byte_at(bytes, header::kFileTypeOffset);
+  h.record_size = parse_record_size(bytes).value;
   h.delimiter = {byte_at(bytes, header::kDelimiterOffset), byte_at(bytes, header::kDelimiterOffset + 1)};
   h.reserved = {byte_at(bytes, header::kReservedOffset), byte_at(bytes, header::kReservedOffset + 1)};
   return h;
+}
+
+bool index_fits_source(const IndexHeader& h, int source_type, int record_size) {
+  if (source_type >= file_type::kFirstForeign)
+    return h.file_type >= file_type::kAscii && h.file_type <= file_type::kWordPerfect;
+  // The records of a fixed-length file are where the record size puts them:
+  // another size's signature strings are other records'. A VLR index keeps
+  // offsets, which no minimum record size changes.
+  return h.file_type == source_type && (source_type != file_type::kFixed || h.record_size == record_size);
 }
 
 void encode_common_header(const FileSlot& slot, std::span<std::uint8_t> buffer) {
@@ -85,7 +107,10 @@ void encode_common_header(const FileSlot& slot, std::span<std::uint8_t> buffer) 
   std::copy_n(size_text.begin(), header::kRecordSizeWidth, buffer.begin() + header::kRecordSizeOffset);
   buffer[header::kSignatureStringsOffset] = static_cast<std::uint8_t>(slot.strings_per_record);
   buffer[header::kFileTypeOffset] = static_cast<std::uint8_t>(slot.file_type);
-  buffer[header::kFieldCountOffset] = static_cast<std::uint8_t>(slot.number_of_fields);
+  // A definition file may have raised the fields past what a header holds;
+  // more than 15 would read back as none.
+  buffer[header::kFieldCountOffset] =
+      static_cast<std::uint8_t>(std::clamp(slot.number_of_fields, 0, header::kMaxHeaderFields));
   buffer[header::kMarginFlagOffset] = header::kMarginFlag;
   buffer[header::kLeftMarginOffset] = static_cast<std::uint8_t>(slot.left_margin);
   buffer[header::kRightMarginOffset] = static_cast<std::uint8_t>(slot.right_margin);

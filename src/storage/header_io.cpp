@@ -1,5 +1,6 @@
 // Reading and writing the headers of an open file.
 #include <algorithm>
+#include <cerrno>
 
 #include "storage/card_files.h"
 #include "storage/header_codec.h"
@@ -23,6 +24,8 @@ ReadResult CardFiles::read_header(int f, char which) {
     s.right_margin = h.right_margin;
     s.record_size = h.record_size;
     s.unused_bytes = h.unused_bytes;
+    s.damaged_header = h.damaged;
+    s.read_only = h.damaged || s.source.read_only();
     if (h.has_field_names)
       for (std::size_t e = 0; e < header::kFieldNameEntries; ++e) s.fields.names[e] = h.field_names[e];
     return ReadResult::of_length(static_cast<std::size_t>(got));
@@ -35,6 +38,10 @@ ReadResult CardFiles::read_header(int f, char which) {
     const Failure kind = got < 0 ? Failure::kRead : Failure::kDamaged;
     return {file_failure(s, s.index, kind, message::kIndexHeaderIncorrect)};
   }
+  if (!index_fits_source(h, s.file_type, s.record_size)) {
+    s.index_status = 'N';
+    return {Status(Failure::kDamaged, message::kIndexNotThisFile, std::string(s.name()))};
+  }
   s.index_status = 'S';
   s.set_strings_per_record(h.strings_per_record);
   if (s.is_foreign()) {
@@ -45,6 +52,14 @@ ReadResult CardFiles::read_header(int f, char which) {
   s.set_block_geometry(h.file_type);
   s.cached_block = -1;
   return ReadResult::of_length(static_cast<std::size_t>(got));
+}
+
+Status CardFiles::read_only_reason(int f) {
+  if (!valid_slot(f)) return {};
+  const FileSlot& s = slot(f);
+  if (s.source.read_only()) return Status(Failure::kOpen, message::kFileReadOnly, std::string(s.name()), EACCES);
+  if (s.damaged_header) return Status(Failure::kDamaged, message::kSourceHeaderDamaged, std::string(s.name()));
+  return {};
 }
 
 Status CardFiles::write_header(char mode, int f, std::span<std::uint8_t> buffer) {

@@ -82,6 +82,26 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   return {};
 }
 
+Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks) {
+  const std::string_view text = message::kIndexBlockNotStored;
+  if (!valid_slot(f)) return Status(Failure::kNoIndex, text);
+  FileSlot& s = slot(f);
+  forget_read_ahead();
+  if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
+  const std::int64_t b = s.block_size;
+  if (Status written = write_at(s, s.index, first * b, blocks, text); !written.ok()) {
+    s.cached_block = -1;
+    return written;
+  }
+  const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
+  for (std::int32_t k = 0; k < count; ++k) {
+    if (!in_memory_index(s, first + k)) continue;
+    const auto from = blocks.begin() + static_cast<std::ptrdiff_t>(k * b);
+    std::copy(from, from + b, memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
+  }
+  return {};
+}
+
 BlockAppend CardFiles::append_block(int f, std::string_view text) {
   FileSlot& s = slot(f);
   forget_read_ahead();
@@ -89,22 +109,19 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
   const std::int64_t b = s.block_size;
   std::int64_t size = s.index.size();
   if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
-  const bool with_places = s.signature_area > 0;
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   std::int32_t number = -1;
   bool second_block = false;
   for (int round = 0; round < 2; ++round) {
-    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-    if (with_places) std::fill_n(buffer.begin(), s.signature_area, std::uint8_t{0xFF});  // -1 everywhere
     const bool header_only = size <= b;
-    if (header_only) {
-      if (with_places) s.set_place(0, 0, 0);  // record 0 is never real, but its place is taken
-      second_block = s.records_per_block == 1;
-    }
+    s.clear_block(header_only);
+    if (header_only) second_block = s.records_per_block == 1;
     // A file that ends in part of a block has that part replaced, so that
     // blocks stay at whole multiples of the block size.
     number = header_only ? 1 : static_cast<std::int32_t>(size / b);
     if (Status written = write_at(s, s.index, number * b, buffer, text); !written.ok()) {
+      // A block cut short would leave the index in part blocks.
+      (void)s.index.truncate(static_cast<std::int64_t>(number) * b);
       s.cached_block = -1;
       return {std::move(written)};
     }

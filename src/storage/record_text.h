@@ -44,4 +44,12 @@ inline std::size_t text_start(std::span<const std::uint8_t> text) {
   return !text.empty() && text[0] == kMarginPrefix ? kMarginPrefixLength : 0;
 }
 
+// True when the text holds no more than hard line ends: what a foreign
+// file's end leaves after its last delimiter.
+inline bool nothing_but_line_ends(std::span<const std::uint8_t> text) {
+  for (std::size_t p = text_start(text); p < text.size() && text[p] != kTextEnd; ++p)
+    if (text[p] != kHardLineEnd) return false;
+  return true;
+}
+
 }  // namespace fylo::storage

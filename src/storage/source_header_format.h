@@ -60,7 +60,8 @@ inline constexpr std::size_t kWriteScratch = 608;
 // Values a header may hold and what reading makes of others.
 inline constexpr int kMaxHeaderFields = 15;
 inline constexpr int kMaxLeftMargin = 70;
-inline constexpr int kMinRightMargin = 10;
+// The lowest right margin is the build form's lowest, 10, stored less 1.
+inline constexpr int kMinRightMargin = 9;
 inline constexpr int kMaxRightMargin = 77;
 // The margins as the user types them, counted from column 1 (the build form,
 // the editor's margins dialog); a file stores each less 1.
@@ -73,7 +74,8 @@ inline constexpr int kFieldsLeftMargin = 9;
 inline constexpr int kDefaultLeftMargin = 0;
 inline constexpr int kDefaultRightMargin = 76;
 // A record size outside 1-4800 cannot be worked with (a record never exceeds
-// the record buffer, and every count divides by it); it is clamped.
+// the record buffer, and every count divides by it): the header is damaged,
+// and its file is read with the size clamped but never written.
 inline constexpr int kMinRecordSize = 1;
 inline constexpr int kMaxRecordSize = 4800;
 

@@ -22,6 +22,7 @@ enum class Failure {
   kNoIndex,   // the operation needs an index the file does not have
   kNoRecord,  // no record at that number: nothing to read, nothing wrong
   kLeftover,  // the record is stored, but clearing up after it failed
+  kStopped,   // long work stopped on request before its end: nothing failed, no text
 };
 
 class [[nodiscard]] Status {

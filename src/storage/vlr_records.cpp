@@ -13,6 +13,35 @@
 #include "storage/vlr_reader.h"
 
 namespace fylo::storage {
+namespace {
+
+// A place a record can have: in the record area, as long as a stored record
+// can be (its zero byte at least, a record at most).
+bool in_record_area(const FileSlot& s, std::int32_t offset, std::int32_t length) {
+  return offset >= s.data_start && length >= 1 && length <= static_cast<std::int32_t>(kMaxTextLength);
+}
+
+// Whether the place at position p of the block in the buffer is one a save
+// may write over: in the record area and inside the file, shared with no
+// other place of its block, and starting where a record starts (after the
+// zero byte that ends the one before, or at the start of the record area).
+bool sound_place(FileSlot& s, int p, std::int64_t file_size) {
+  const std::int64_t offset = s.place_offset(p);
+  const std::int64_t length = s.place_length(p);
+  if (!in_record_area(s, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(length)) ||
+      offset + length > file_size)
+    return false;
+  for (int q = 0; q < s.records_per_block; ++q) {
+    const std::int64_t other = s.place_offset(q);
+    const std::int64_t other_length = s.place_length(q);
+    if (q != p && other >= 0 && other < offset + length && offset < other + other_length) return false;
+  }
+  if (offset == s.data_start) return true;
+  std::array<std::uint8_t, 1> before{};
+  return s.source.seek(offset - 1) >= 0 && s.source.read(before) == 1 && before[0] == kTextEnd;
+}
+
+}  // namespace
 
 ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
@@ -27,13 +56,20 @@ ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
   const int p = s.position_of(n);
   const std::int32_t offset = s.place_offset(p);
   const std::int32_t stored = s.place_length(p);
-  if (offset < 0 || stored < 0)  // no record here: the buffer stays as it was
+  if (offset < 0 && stored < 0)  // no record here: the buffer stays as it was
     return {Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name()))};
-  // A damaged length never makes a read larger than a record.
-  const std::size_t length = std::min<std::size_t>(static_cast<std::size_t>(stored), kMaxTextLength);
+  // A damaged place is no record: never the text of another, nor whatever
+  // the buffer held before.
+  const auto damaged = [&] {
+    record_[0] = kTextEnd;
+    return ReadResult{Status(Failure::kDamaged, message::kPlaceDamaged, std::string(s.name()))};
+  };
+  if (!in_record_area(s, offset, stored)) return damaged();
+  const std::size_t length = static_cast<std::size_t>(stored);
   std::fill_n(record_.begin(), length + 1, std::uint8_t{0});
   ReadResult read = read_at(s, s.source, offset, std::span(record_).first(length), message::kRecordUnreadable);
   if (!read.ok()) record_[0] = kTextEnd;
+  if (read.ok() && read.length < length) return damaged();  // the place runs past the end of the file
   return read;
 }
 
@@ -62,40 +98,44 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
     length = minimum;
   }
   const bool is_new = old_offset < 0;
-  // A place no record can have (a length out of range, an offset inside the
-  // header): where that copy lies is unknown, so it is left alone rather than
-  // blanked over whatever is there. So is a place past the end of the file:
-  // writing there would make the file as large as the damaged offset says.
   const std::int64_t file_size = s.source.size();
-  if (file_size < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
-  const bool damaged = !is_new && (old_length < 0 || old_length > static_cast<std::int32_t>(kMaxTextLength) ||
-                                   old_offset < s.data_start ||
-                                   static_cast<std::int64_t>(old_offset) + old_length > file_size);
+  if (file_size < 0) return file_failure(s, s.source, Failure::kRead, message::kRecordNotSaved);
+  // A place that cannot be the record's own (outside the file, over another
+  // record, an impossible length): writing there would destroy what is
+  // there, so the record goes to the end and the place is left alone.
+  const bool damaged = !is_new && !sound_place(s, p, file_size);
   const auto text = std::span(record_).first(length);
 
   if (is_new || damaged || static_cast<std::int32_t>(length) > old_length) {
-    const std::int64_t end = s.source.seek_end();
-    if (end < 0) return file_failure(s, s.source, Failure::kSeek, message::kRecordNotSaved);
-    if (end > std::numeric_limits<std::int32_t>::max()) return not_saved(Failure::kNoSpace);
-    const auto new_offset = static_cast<std::int32_t>(end);
+    if (file_size + static_cast<std::int64_t>(length) > std::numeric_limits<std::int32_t>::max())
+      return not_saved(Failure::kNoSpace);
     // Until the index places the new copy, a kill leaves a copy that the
     // index does not know beside the one it does; the note lets the next
     // open keep only the one placed.
     const bool blank_old = !is_new && !damaged;
     const std::int32_t from = blank_old ? old_offset : index_format::kNoRecord;
     const std::int32_t placed_record = n - (s.position_of(n) - p);
-    if (Status noted = write_move_note(f, {placed_record, from, new_offset}); !noted.ok()) return noted;
-    if (Status written = write_at(s, s.source, end, text, message::kRecordNotSaved); !written.ok()) {
+    if (Status noted = write_move_note(f, {placed_record, from, static_cast<std::int32_t>(file_size)}); !noted.ok())
+      return noted;
+    std::int64_t end = 0;
+    if (Status written = append_at_end(s, s.source, text, message::kRecordNotSaved, end); !written.ok()) {
       (void)write_move_note(f, {});  // the old copy is the only one still
       return written;
     }
-    s.set_place(p, new_offset, static_cast<std::int32_t>(length));
-    if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) return placed;
+    s.set_place(p, static_cast<std::int32_t>(end), static_cast<std::int32_t>(length));
+    if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) {
+      // Without its place the text at the end would be no record, and a
+      // later Files > Index would make it one.
+      if (s.source.truncate(end) == 0) (void)write_move_note(f, {});
+      return placed;
+    }
     if (blank_old)
       if (Status blanked = blank_copy(f, old_offset, static_cast<std::size_t>(std::max(old_length, std::int32_t{1})));
           !blanked.ok())
         return blanked;
-    return write_move_note(f, {});
+    if (Status cleared = write_move_note(f, {}); !cleared.ok()) return cleared;
+    if (damaged) return Status(Failure::kLeftover, message::kPlaceDamagedSaved, std::string(s.name()));
+    return {};
   }
 
   // In place: the bytes after the text are cleared, so that reading the file

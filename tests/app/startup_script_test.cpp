@@ -36,5 +36,21 @@ TEST(StartupScript, TakesAtMost256CharactersAndStopsAtTheEndOfWhatWasRead) {
   EXPECT_EQ(script_of("", 100), "") << "a file shorter than its header holds no script";
 }
 
+TEST(StartupScript, IsPlayedOnlyWhenItsUserAloneMayWriteIt) {
+  constexpr std::uint32_t kMe = 1000, kSomeoneElse = 1001, kRoot = 0;
+  const struct {
+    std::uint32_t owner, mode;
+    bool played;
+  } cases[] = {
+      {kMe, 0644, true},          {kMe, 0600, true},         {kMe, 0755, true},
+      {kMe, 0664, false},         {kMe, 0646, false},        {kMe, 0666, false},
+      {kSomeoneElse, 0644, false}, {kSomeoneElse, 0600, false}, {kRoot, 0644, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(script_refusal(c.owner, c.mode, kMe).empty(), c.played) << c.owner << " " << std::oct << c.mode;
+  EXPECT_TRUE(script_refusal(kRoot, 0644, kRoot).empty()) << "root's own script";
+  EXPECT_NE(script_refusal(kSomeoneElse, 0644, kMe), script_refusal(kMe, 0666, kMe)) << "each says why";
+}
+
 }  // namespace
 }  // namespace fylo::app

@@ -37,13 +37,26 @@ TEST_F(ConsoleTest, SlowDisplayBlanksTakeTheFirstCellsAttribute) {
   EXPECT_EQ(r * 100 + c, 303) << "the cursor is left where it was";
 }
 
-TEST_F(ConsoleTest, SlowDisplayCutsARunAtColumn79) {
+// A run that spans rows (the work area put back after a help screen) is
+// written row by row, each row cleared in its own first cell's attribute.
+TEST_F(ConsoleTest, SlowDisplayWritesARunThatSpansRowsRowByRow) {
   con.slow_display = 'Y';
   std::vector<std::uint8_t> run;
   for (int i = 0; i < 10; ++i) run.insert(run.end(), {static_cast<std::uint8_t>('0' + i), 0x07});
+  run[2 * 5 + 1] = 0x1E;  // the first cell of the second row
+  run[2 * 6] = ' ';
   con.write_cells(7 * kBytesPerRow + 75 * 2, run);
   EXPECT_EQ(con.screen().row_text(7).substr(75), "01234");
-  EXPECT_EQ(ch(8, 0), ' ');
+  EXPECT_EQ(con.screen().row_text(8).substr(0, 6), "5 789 ");
+  EXPECT_EQ(attr(8, 1), 0x1E);
+
+  WorkAreaCopy saved;
+  for (int r = 0; r <= kWorkAreaLastRow; ++r) write_text(con, r, 0, 0x07, 0, "row " + std::to_string(r));
+  save_work_area(con, saved);
+  clear_screen(con);
+  restore_work_area(con, saved);
+  for (int r = 0; r <= kWorkAreaLastRow; ++r)
+    EXPECT_EQ(con.screen().row_text(r).substr(0, 6), "row " + std::to_string(r) + (r < 10 ? " " : "")) << r;
 }
 
 TEST_F(ConsoleTest, PrintingKeepsAttributesAndAdvances) {

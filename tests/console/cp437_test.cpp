@@ -62,4 +62,17 @@ TEST(Cp437, Utf8NamesBecomeCodePage437OrQuestionMarks) {
   for (const auto& c : cases) EXPECT_EQ(utf8_to_cp437(c.utf8), c.shown) << c.utf8;
 }
 
+TEST(Cp437, TypedNamesReachTheDiskInUtf8) {
+  struct {
+    std::string_view typed;
+    std::string_view on_disk;
+  } cases[] = {
+      {"CARDS.FYL", "CARDS.FYL"},
+      {"CAF\x82.TXT", "CAF\xC3\xA9.TXT"},        // é
+      {"\xB3X", "\xE2\x94\x82X"},                // │, three bytes
+      {"caf\xC3\xA9.txt", "caf\xC3\xA9.txt"},    // already the disk's spelling
+  };
+  for (const auto& c : cases) EXPECT_EQ(cp437_name_to_utf8(c.typed), c.on_disk) << c.typed;
+}
+
 }  // namespace fylo::console

@@ -195,6 +195,16 @@ const struct Case {
     {"key after an unknown sequence", "\x1b[I" "x", {'x'}},
     {"broken CSI then a key", "\x1b[1;\rx", {13, 'x'}},
     {"keys back to back", "\x1b[A\x1bOP\x1b[5;5~z", {0, 72, 0, 59, 0, 132, 'z'}},
+    {"control sequence past 32 bytes",
+     "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;17;18;19;20m", {}},
+    // Strings that are no key: a title or colour report, a device-control
+    // answer; each to its terminator.
+    {"title report ended by BEL", "\x1b]0;a title\x07", {}},
+    {"colour report ended by ST", "\x1b]11;rgb:0000/0000/0000\x1b\\", {}},
+    {"device control string", "\x1bP1$r0m\x1b\\", {}},
+    {"string cancelled", "\x1b_abc\x18", {}},
+    {"key after a string", "\x1b]0;a\x07x", {'x'}},
+    {"Esc ends a string and starts a key", "\x1b]0;a\x1b[A", ext(72)},
 };
 
 TEST(KeyDecoder, WhatTerminalsSend) {
@@ -249,6 +259,8 @@ TEST(KeyDecoder, WaitsWhileASequenceMayGrow) {
       {"\x1bO2", 3, {}},
       {"\x1b[[", 3, {}},
       {"\x1b[M !", 5, {}},          // a mouse report still arriving
+      {"\x1bP", 2, {0, 25}},        // Alt-P, or a device control string
+      {"\x1b]", 1, {27}},           // Esc, or a title report
       {"\xe2\x94", 2, {}},          // half a character
   };
   for (const auto& c : cases) {
@@ -262,14 +274,25 @@ TEST(KeyDecoder, WaitsWhileASequenceMayGrow) {
   }
 }
 
-// Garbage that never ends its sequence is dropped instead of holding the
-// keys after it back.
-TEST(KeyDecoder, ARunawaySequenceDoesNotHoldInputBack) {
-  const std::string runaway = "\x1b[" + std::string(40, '1');
-  const Decoded d = decode_key(bytes_of(runaway), false);
-  EXPECT_EQ(d.status, Decoded::kComplete);
-  EXPECT_EQ(d.consumed, runaway.size());
-  EXPECT_TRUE(d.codes.empty());
+// A sequence or string waits for its end however long it grows; cut short
+// once nothing more is coming, it says so, for its rest to be dropped too.
+TEST(KeyDecoder, ALongSequenceWaitsForItsEnd) {
+  const struct {
+    std::string input;
+    Decoded::Unfinished unfinished;
+  } cases[] = {
+      {"\x1b[" + std::string(100, '1'), Decoded::kSequence},
+      {"\x1b]0;" + std::string(1000, 't'), Decoded::kString},
+      {"\x1bP1$r" + std::string(100, 'x') + "\x1b", Decoded::kString},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(decode_key(bytes_of(c.input), false).status, Decoded::kNeedMore);
+    const Decoded cut = decode_key(bytes_of(c.input), true);
+    EXPECT_EQ(cut.consumed, c.input.size());
+    EXPECT_TRUE(cut.codes.empty());
+    EXPECT_EQ(cut.unfinished, c.unfinished);
+  }
+  EXPECT_EQ(decode_key(bytes_of("\x1b"), true).unfinished, Decoded::kNothing) << "Esc is a key";
 }
 
 TEST(KeyDecoder, NothingPendingNeedsMore) {

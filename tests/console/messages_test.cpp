@@ -65,9 +65,11 @@ TEST_F(MessagesTest, ShowWaitBlinksAndHidesTheCursor) {
   EXPECT_EQ(row(0).substr(75, 4), "WAIT");
   EXPECT_EQ(attr(0, 75), 0xF0);
   EXPECT_EQ(con.screen().cursor_row(), kHiddenRow);
+  EXPECT_EQ(platform.shows(), 1) << "WAIT reaches the screen before the work it stands for";
   show_wait(con, 0);
   EXPECT_EQ(row(0).substr(75, 4), "    ");
   EXPECT_EQ(attr(0, 75), 0x07);
+  EXPECT_EQ(platform.shows(), 1);
 }
 
 TEST_F(MessagesTest, SavedWorkAreaComesBackExactly) {

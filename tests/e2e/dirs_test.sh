@@ -4,10 +4,9 @@
 # makes a new directory and changes into it.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
 e2e_start "$binary"
+use_samples "$binary" "ADDRESS.*" "FORMATS.*" "NOTES.*" "RECIPES.*"
 work="$E2E_DIR/work"
-"$(dirname "$binary")/make_examples" "$source_dir" "$work" >/dev/null || fail "samples not made"
 cp "$work/NOTES.FYL" "$work/COPY.FYL"
 files_menu="Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
 
@@ -17,18 +16,18 @@ wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
 keys f l
 wait_for_row 23 "List:  *.fyl"
 keys Enter
-wait_for_row 9 "ADDRESS.FYL    COPY.FYL       NOTES.FYL      RECIPES.FYL"
+wait_for_row 9 "ADDRESS.FYL    COPY.FYL       FORMATS.FYL    NOTES.FYL      RECIPES.FYL"
 wait_for "Position cursor bar: Press O to open a file; E to erase a file"
 screen | grep -q "Free: [0-9]" || fail "no free space shown"
 
 keys o
 wait_for "ADDRESS.FYL        Fylo"
-keys Right Right o
+keys Right Right Right o
 wait_for "NOTES.FYL          Fylo"
-keys Left e
+keys Left Left e
 wait_for_row 23 "Erase: COPY.FYL (y/n)"
 keys y
-wait_for_row 9 "ADDRESS.FYL                   NOTES.FYL      RECIPES.FYL"
+wait_for_row 9 "ADDRESS.FYL                   FORMATS.FYL    NOTES.FYL      RECIPES.FYL"
 [[ ! -e "$work/COPY.FYL" && -e "$work/NOTES.FYL" ]] || fail "the copy was not erased alone"
 keys Escape
 wait_for_row 23 "$files_menu"

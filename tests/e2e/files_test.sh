@@ -24,10 +24,5 @@ keys c 1
 wait_for_row 2 " 1"
 keys o cards Enter
 wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig      512          0              0"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys q y
-wait_for "exit code 0"
+quit_from_files_menu
 echo "files: ok"

@@ -4,23 +4,9 @@
 # and the counts at the end.
 source "$(dirname "$0")/lib.sh"
 binary="$1"
-source_dir="$(cd "$(dirname "$0")/../../examples/source" && pwd)"
-mkdir -p "$E2E_DIR/samples"
-"$(dirname "$binary")/make_examples" "$source_dir" "$E2E_DIR/samples" >/dev/null || fail "samples not made"
 e2e_start "$binary"
-cp "$E2E_DIR"/samples/ADDRESS.* "$E2E_DIR/work/"
-
-wait_for "Press any key to continue."
-keys x
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
-keys f o
-wait_for "Enter name of file to open"
-keys address Enter
-wait_for "ADDRESS.FYL"
-keys Escape
-wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
-keys Escape
-wait_for_row 23 "Edit  Search  Print  Files  Utilities  Quit"
+use_samples "$binary" "ADDRESS.*"
+open_files address
 
 keys s
 wait_for_row 0 "Search:    ADDRESS.FYL"

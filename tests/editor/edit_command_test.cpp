@@ -71,8 +71,8 @@ TEST_F(EditCommandTest, TheGotoAndFormPromptsOfferTheirDefaults) {
 TEST_F(EditCommandTest, GotoLeftWithEscReadsNothing) {
   context.current_record = -1;  // a file read without record numbers
   platform.add_keys(Esc);
-  int list_row = 2;
-  EXPECT_EQ(goto_record(context, files, 1, display_form::kPage, list_row), -1);
+  FoundList list;
+  EXPECT_EQ(goto_record(context, files, 1, display_form::kPage, list), -1);
   EXPECT_EQ(context.current_record, -1);
 }
 

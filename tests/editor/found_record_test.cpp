@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 #include "console/messages.h"
 #include "console/virtual_platform.h"
@@ -19,11 +20,11 @@ struct FoundRecord : ::testing::Test {
   console::VirtualPlatform platform;
   console::Console con{platform};
   LineBuffer lines;
-  int list_row = kFoundListFirstRow;
+  FoundList list;
 
   void show(const RecordForm& form, std::string_view text, std::int32_t number, char display) {
     auto buffer = record(text);
-    show_found_record(con, form, buffer, number, display, list_row, lines);
+    show_found_record(con, form, buffer, number, display, list, lines);
   }
   std::string text(int r) const {
     std::string s = con.screen().row_text(r);
@@ -46,10 +47,10 @@ TEST_F(FoundRecord, ToplineShowsTheFirstLineAfterTheNumber) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
-    list_row = kFoundListFirstRow;
+    list.restart();
     console::clear_work_area(con);
     show(plain_form(), c.text, 12, display_form::kTopline);
-    EXPECT_EQ(list_row, 3);
+    EXPECT_EQ(list.row(), 3);
     EXPECT_EQ(text(3), c.shown);
   }
 }
@@ -57,12 +58,55 @@ TEST_F(FoundRecord, ToplineShowsTheFirstLineAfterTheNumber) {
 TEST_F(FoundRecord, TheTwentyFirstLineScrollsTheList) {
   console::write_text(con, 0, 0, con.colors.attr_normal, 79, "Search:    CARDS.FYL");
   for (int n = 1; n <= 21; ++n) show(plain_form(), "record " + std::to_string(n), n * 10, 'T');
-  EXPECT_EQ(list_row, 22);
+  EXPECT_EQ(list.row(), 22);
   EXPECT_EQ(text(0), "Search:    CARDS.FYL");  // above the list, untouched
   EXPECT_EQ(text(2), "   10 record 1");
   EXPECT_EQ(text(21), "  200 record 20");
   EXPECT_EQ(text(22), "  210 record 21");
   EXPECT_EQ(text(23), "");
+}
+
+// Rows held and drawn together leave the screen, the cursor and the bells
+// exactly as drawing each at once does, whatever the runs between draws:
+// short and long, from an empty list or a full one, with now and then a
+// row whose text rings, backs up or feeds a line.
+TEST(FoundListHeld, DrawsWhatDrawingEachRowDraws) {
+  std::mt19937 random(7);
+  const std::string pieces[] = {"alpha ", "beta, ", "x", "\x07", "\b", "\r", "a longer run of words "};
+  for (int trial = 0; trial < 60; ++trial) {
+    SCOPED_TRACE(trial);
+    console::VirtualPlatform one_platform, held_platform;
+    console::Console one{one_platform}, held{held_platform};
+    for (console::Console* con : {&one, &held}) {
+      console::write_text(*con, 0, 0, con->colors.attr_normal, 79, "Searching: CARDS.FYL");
+      console::write_text(*con, 10, 0, con->colors.attr_reverse, 79, "an old row");
+    }
+    FoundList one_list, held_list;
+    held_list.hold(true);
+    const int runs = 1 + static_cast<int>(random() % 6);
+    for (int run = 0; run < runs; ++run) {
+      const int rows = static_cast<int>(random() % (trial % 3 == 0 ? 70 : 25));
+      for (int n = 0; n < rows; ++n) {
+        std::string text;
+        for (int w = static_cast<int>(random() % 8); w > 0; --w) {
+          const auto k = random() % 40;
+          text += k < 2 ? pieces[3 + k % 3] : pieces[k % 3 == 0 ? 6 : k % 3];
+        }
+        auto buffer = record(text);
+        const std::int32_t number = static_cast<std::int32_t>(random() % 100000);
+        one_list.add(one, buffer, number);
+        held_list.add(held, buffer, number);
+      }
+      held_list.draw(held);
+      ASSERT_EQ(one_list.row(), held_list.row());
+      for (int r = 0; r < console::kRows; ++r)
+        for (int c = 0; c < console::kColumns; ++c)
+          ASSERT_EQ(one.screen().at(r, c), held.screen().at(r, c)) << r << "," << c;
+      ASSERT_EQ(one.screen().cursor_row(), held.screen().cursor_row());
+      ASSERT_EQ(one.screen().cursor_column(), held.screen().cursor_column());
+      ASSERT_EQ(one_platform.bells(), held_platform.bells());
+    }
+  }
 }
 
 TEST_F(FoundRecord, PageLaysTheRecordOutFromRowTwo) {
@@ -86,7 +130,7 @@ TEST_F(FoundRecord, TheFileSuppliesTheFields) {
   std::memcpy(slot.fields.names[2].data(), "Year", 4);
   const std::string dune = "Dune\x12\r1965";
   std::copy(dune.begin(), dune.end(), files.record_buffer().begin());
-  show_found_record(con, files, 2, files.record_buffer(), 1, display_form::kPage, list_row, lines);
+  show_found_record(con, files, 2, files.record_buffer(), 1, display_form::kPage, list, lines);
   EXPECT_EQ(text(2), "Title     Dune");
   EXPECT_EQ(text(3), "Year      1965");
 }

@@ -4,9 +4,12 @@
 // what was stored before it stays readable.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "console/file_faults.h"
 #include "files/card_file.h"
@@ -151,6 +154,124 @@ TEST_F(CardFileTest, AFailingSyncIsReportedAfterTheRecordIsWritten) {
   EXPECT_EQ(unsynced.synced.message(), message::kNotOnDisk);
   EXPECT_EQ(unsynced.synced.error(), EIO);
   EXPECT_FALSE(unsynced.complete());
+}
+
+// Opening with what it noticed, and saving with what it said.
+class MisnamedFileTest : public CardFileTest {
+ protected:
+  Status open_as(storage::CardFiles& into, std::string_view typed, std::vector<Status>* notices = nullptr,
+                 int* questions = nullptr) {
+    storage::NameBuffer other{std::string(typed), storage::extension_kind(typed)};
+    into.reset_slot(kSlot);
+    Status opened = open_source_file(into, fs, kSlot, other);
+    if (!opened.ok()) return opened;
+    opened = finish_open(
+        into, fs, kSlot, other, [&](const Status& s) { if (notices) notices->push_back(s); },
+        [&] {
+          if (questions) ++*questions;
+          into.slot(kSlot).delimiter = {13, 13};
+          return storage::file_type::kAscii;
+        });
+    if (!opened.ok()) into.reset_slot(kSlot);
+    return opened;
+  }
+};
+
+TEST_F(MisnamedFileTest, ATextFileBesideACardFileOpensWithoutTheCardFilesIndex) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  for (int n = 1; n <= 6; ++n) ASSERT_TRUE(store(n, "card " + std::to_string(n)).complete());
+  files.reset_slot(kSlot);
+  dir.write("CARDS.TXT", std::string(300, 't'));
+  const std::string map = dir.read("CARDS.MAP");
+  std::vector<Status> notices;
+  int questions = 0;
+  ASSERT_TRUE(open_as(files, "CARDS.TXT", &notices, &questions).ok());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].message(), storage_message::kIndexNotThisFile);
+  EXPECT_EQ(questions, 1) << "the type questions are asked";
+  EXPECT_EQ(files.slot(kSlot).file_type, storage::file_type::kAscii);
+  EXPECT_FALSE(files.slot(kSlot).indexed());
+  EXPECT_TRUE(store(5, "appended").stored());
+  EXPECT_EQ(dir.read("CARDS.MAP"), map) << "the card file's index is untouched";
+  EXPECT_EQ(dir.read("CARDS.TXT").substr(0, 300), std::string(300, 't'));
+}
+
+TEST_F(MisnamedFileTest, TwoCardFilesOfOneBaseNameAreNeverOpenAtOnce) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  ASSERT_TRUE(store(1, "one").complete());
+  std::filesystem::copy_file(dir / "CARDS.FYL", dir / "CARDS.BAK");
+  storage::CardFiles other;
+  EXPECT_EQ(open_as(other, "CARDS.BAK").message(), message::kIndexInUse);
+  files.reset_slot(kSlot);
+  EXPECT_TRUE(open_as(other, "CARDS.BAK").ok()) << "once the first is closed";
+}
+
+TEST_F(MisnamedFileTest, ABuildNeverEmptiesTheIndexOfAnotherOpenFile) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  ASSERT_TRUE(store(1, "one").complete());
+  std::filesystem::rename(dir / "CARDS.FYL", dir / "CARDS.BAK");
+  files.reset_slot(kSlot);
+  const std::string map = dir.read("CARDS.MAP");
+  storage::CardFiles other;
+  ASSERT_TRUE(open_as(other, "CARDS.BAK").ok());
+  EXPECT_EQ(create(storage::file_type::kFixed).message(), message::kIndexInUse);
+  EXPECT_EQ(dir.read("CARDS.MAP"), map);
+  EXPECT_FALSE(std::filesystem::exists(dir / "CARDS.FYL")) << "the build made nothing";
+}
+
+TEST_F(MisnamedFileTest, AnIndexThatCannotBeWrittenIsNamedAndLeftOut) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  ASSERT_TRUE(store(1, "one").complete());
+  files.reset_slot(kSlot);
+  ::chmod((dir / "CARDS.MAP").c_str(), 0444);
+  std::vector<Status> notices;
+  ASSERT_TRUE(open_as(files, "CARDS.FYL", &notices).ok());
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0].message(), storage_message::kIndexReadOnly);
+  EXPECT_FALSE(files.slot(kSlot).indexed());
+}
+
+TEST_F(MisnamedFileTest, AFailedSaveOnAFullDiskLeavesTheFileAsItWas) {
+  for (int type : {storage::file_type::kFixed, storage::file_type::kVlr}) {
+    std::filesystem::remove(dir / "CARDS.FYL");
+    std::filesystem::remove(dir / "CARDS.MAP");
+    ASSERT_TRUE(create(type).ok());
+    ASSERT_TRUE(store(1, "kept").complete());
+    const std::string before = dir.read("CARDS.FYL");
+    faults("CARDS.FYL").space_left = 10;
+    ASSERT_TRUE(reopen().ok());
+    EXPECT_FALSE(store(2, std::string(3200, 'u')).stored()) << type;
+    EXPECT_EQ(dir.read("CARDS.FYL"), before) << type;
+    faults("CARDS.FYL").space_left = -1;
+  }
+}
+
+TEST_F(MisnamedFileTest, ABuildOnAFullDiskLeavesNoFiles) {
+  faults("CARDS.MAP").space_left = 100;
+  EXPECT_FALSE(create(storage::file_type::kFixed).ok());
+  EXPECT_FALSE(std::filesystem::exists(dir / "CARDS.FYL"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "CARDS.MAP"));
+}
+
+TEST_F(MisnamedFileTest, AFileDeletedWhileOpenIsNotSavedTo) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  std::filesystem::remove(dir / "CARDS.FYL");
+  EXPECT_EQ(store(1, "lost").written.message(), storage_message::kFileGone);
+}
+
+TEST_F(MisnamedFileTest, ANameWithoutABaseNameIsRefused) {
+  for (std::string_view typed : {"/.FYL", "../.FYL", ".FYL"}) {
+    name = {std::string(typed), storage::ExtensionKind::kOther};
+    EXPECT_EQ(create(storage::file_type::kFixed).message(), message::kNoBaseName) << typed;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / ".FYL"));
+  EXPECT_FALSE(std::filesystem::exists(dir / ".MAP"));
+}
+
+TEST_F(MisnamedFileTest, ANameTypedWithLettersBeyondAsciiFindsItsFile) {
+  dir.write("caf\xC3\xA9.txt", "une\n\ndeux\n\n");
+  ASSERT_TRUE(open_as(files, "CAF\x82.TXT").ok()) << "code page 437 \\x82 is U+00E9";
+  EXPECT_EQ(read(0), "une");
 }
 
 }  // namespace

@@ -8,33 +8,16 @@
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
 #include "storage/storage_test_support.h"
+#include "support/recording_platform.h"
 
 namespace fylo::files {
 namespace {
 
 using namespace fylo::storage;
 
-// A platform that notes rows 23 and 24 at every key wait, so that a test can
-// see a message even after it has been cleared away.
-class RecordingPlatform : public console::VirtualPlatform {
- public:
-  int read_key(const console::ScreenBuffer& screen) override {
-    shown.push_back(trimmed(screen.row_text(23)) + "|" + trimmed(screen.row_text(24)));
-    return VirtualPlatform::read_key(screen);
-  }
-  std::vector<std::string> shown;
-
- private:
-  static std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ') s.pop_back();
-    return s;
-  }
-};
-
-
 class OpenFileListTest : public storage::testing::StorageTest {
  protected:
-  RecordingPlatform platform;
+  fylo::testing::RecordingPlatform platform;
   console::Console con{platform};
 
   void fill(int f, std::string_view name, int type, char index_status, int record_size, int fields,

@@ -206,7 +206,7 @@ class WriteSignatureTest : public storage::testing::StorageTest {
     testing::HeaderValues values;
     values.record_size = "   32";
     testing::write_file(path("F.FYL"), storage::testing::make_header(values));
-    testing::write_file(path("F.MAP"), storage::testing::make_index_header(0, d, 512));
+    testing::write_file(path("F.MAP"), storage::testing::make_index_header(0, d, 512, "   32"));
     open_card_file(1, "F.FYL", "F.MAP");
   }
   Area block_on_disk(int block) {

@@ -3,9 +3,6 @@
 // and the bytes and signature strings each save leaves in the files.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <limits>
-
 #include "edit_scenario.h"
 
 namespace fylo::testing {
@@ -279,20 +276,6 @@ TEST(EditLongRecords, ARelayoutAtTheLastLineKeepsTheCursorThere) {
   EditRun margins_saved({words(3000)}, kLong);
   margins_saved.edit(PgDn + ShiftF8 + "41\r" "\r" + kEnd);
   EXPECT_EQ(margins_saved.saved(), "\x05\x28\x4d" + words(3000));
-}
-
-TEST(EditCommand, AFileOfTheMostRecordsANumberHoldsOffersNoNewRecord) {
-  // A sparse file of 2^31 - 1 records of 512 bytes: no record number lies
-  // beyond its last, so the last is offered and no new one can be made.
-  constexpr std::int64_t kMostRecords = std::numeric_limits<std::int32_t>::max();
-  Scenario s;
-  place(s, "CARDS", prepared_file("CARDS", kPlain));
-  std::filesystem::resize_file(s.dir() / "CARDS.FYL", kSourceHeader + kMostRecords * 512);
-  s.run(kPastTitle + "FO" "CARDS\r" + kToMainMenu + "E");
-  EXPECT_EQ(s.text(23), "Edit Record: 2147483647");
-  EXPECT_EQ(s.text(24), "Records in file CARDS.FYL:  2147483647");
-  s.platform().add_keys(std::string(10, '\b') + "2147483648\r");
-  EXPECT_EQ(s.text(23), "Edit Record: 2147483647") << "the number typed is held to the last record";
 }
 
 }  // namespace

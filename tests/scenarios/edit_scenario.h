@@ -33,6 +33,8 @@ inline std::string alt_digit(int digit) {
 }
 }  // namespace edit_keys
 
+inline constexpr std::size_t kSourceHeader = 256;
+
 // A card file's source and index as they lie on the disk.
 struct CardFileBytes {
   std::string fyl;
@@ -50,9 +52,20 @@ inline CardFileBytes prepared_file(const std::string& name, const CardForm& form
 }
 
 // Puts the files into the scenario's directory under their names.
+// A fixed-length file's index, of its header alone, gets empty blocks for
+// the records written after it: too short for them, opening would report it
+// damaged. (open_indexed fills it.)
 inline void place(const Scenario& s, const std::string& name, const CardFileBytes& files) {
   s.dir().write(name + ".FYL", files.fyl);
-  s.dir().write(name + ".MAP", files.map);
+  std::string map = files.map;
+  constexpr std::size_t kBlock = 512;
+  if (files.fyl.size() > kSourceHeader && files.fyl[29] == 0 && map.size() == kBlock) {
+    const std::size_t size = std::stoul(files.fyl.substr(30, 5));
+    const std::size_t per_block = 16 / std::max(1, static_cast<int>(map[28]));
+    const std::size_t records = (files.fyl.size() - kSourceHeader) / size;
+    map.append((records / per_block + 1) * kBlock, '\0');
+  }
+  s.dir().write(name + ".MAP", map);
 }
 
 // From the main menu: opens the named file, indexes it at density 1 (so
@@ -71,7 +84,6 @@ inline std::string shown(const Scenario& s, int r) {
   return row;
 }
 
-inline constexpr std::size_t kSourceHeader = 256;
 
 // Record n of a fixed-length file of the record size, up to its zero byte.
 inline std::string fixed_record(const std::string& fyl, int n, std::size_t size = 512) {

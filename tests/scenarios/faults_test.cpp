@@ -92,6 +92,29 @@ TEST_F(FaultsTest, AnIndexBuildThatFailsHalfWayLeavesTheIndexItHad) {
   EXPECT_EQ(opened_afresh(), before);
 }
 
+TEST_F(FaultsTest, AnIndexBuildOnAFullDiskKeepsTheOldIndexForEveryRecord) {
+  CardForm vlr;
+  vlr.vlr = true;
+  make(vlr, 300);
+  const std::string before = opened_afresh();
+  faults("CARDS.MAP").space_left = 20000;  // part of the new index at density 5
+  run_with_faults("FI" "5");
+  EXPECT_EQ(s_.text(23), with_enter("ERROR writing index block!  "));
+  EXPECT_EQ(map(), map_) << "the old index is whole";
+  EXPECT_FALSE(std::filesystem::exists(s_.dir() / "CARDS.MAP~"));
+  EXPECT_EQ(opened_afresh(), before);
+  EXPECT_EQ(record(299), "record 299");
+  EXPECT_EQ(record(200), "record 200");
+}
+
+TEST_F(FaultsTest, WhatAStoppedBuildLeftIsRemovedWhenTheFileIsOpened) {
+  make({}, 3);
+  s_.dir().write("CARDS.MAP~", std::string(700, 'x'));
+  run_with_faults("");
+  EXPECT_FALSE(std::filesystem::exists(s_.dir() / "CARDS.MAP~"));
+  EXPECT_EQ(map(), map_);
+}
+
 TEST_F(FaultsTest, WhereNoNewFileCanBeMadeTheIndexIsBuiltInItsPlace) {
   make({}, 40);
   faults("CARDS.MAP~").refuse_create = true;

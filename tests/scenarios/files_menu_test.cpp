@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "console/messages.h"
@@ -18,6 +19,7 @@
 #include "files/file_selection.h"
 #include "files/file_status.h"
 #include "search_scenario.h"
+#include "support/file_size_limit.h"
 #include "support/scenario.h"
 
 namespace fylo::testing {
@@ -75,7 +77,7 @@ TEST(FilesOpen, AnExistingFileIsFoundWithoutRegardToCase) {
   std::rename(s.dir().file("CARDS.MAP").c_str(), s.dir().file("cards.map").c_str());
   Scenario t;
   t.dir().write("cards.fyl", s.dir().read("cards.fyl") + fixed_records(3, 512));
-  t.dir().write("cards.map", s.dir().read("cards.map"));
+  t.dir().write("cards.map", s.dir().read("cards.map") + std::string(512, '\0'));  // a block for the records
   t.run(kOpen + "cards\r" + Esc);
   EXPECT_EQ(t.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0              3");
 }
@@ -120,7 +122,7 @@ TEST(FilesOpen, TheTypedExtensionChoosesTheFilesOpened) {
   for (const Case& c : cases) {
     Scenario s;
     s.dir().write(c.source, card);
-    s.dir().write("CARDS.MAP", map);
+    s.dir().write("CARDS.MAP", map + std::string(512, '\0'));  // a block for the record
     if (std::string(c.source) != "CARDS.DEF") s.dir().write("CARDS.DEF", definitions);
     s.run(kOpen + c.typed + "\r" + Esc);
     EXPECT_EQ(s.text(2), c.row) << c.typed;
@@ -206,12 +208,18 @@ TEST(FilesBuild, NamesThatCannotBeOpenedGiveTheirMessages) {
   EXPECT_EQ(missing.text(24), "ERROR has occured during creation of file !! Press <Enter> to continue");
   missing.platform().add_keys("\r" "\x1b");
 
+  // A card file that can only be read is no name to build: it opens for
+  // reading only, and its saves are refused.
+  Scenario made;
+  made.run(kOpen + build_defaults("ro") + Esc);
   Scenario ro;
-  ro.dir().write("RO.FYL", std::string(256, 'x'));
+  ro.dir().write("RO.FYL", made.dir().read("RO.FYL"));
   ::chmod(ro.dir().file("RO.FYL").c_str(), 0444);
-  ro.run(kOpen + "ro\r" "\r" "\r" "\r" + F10);
-  EXPECT_EQ(ro.text(23), "File present - Erase before building");
-  EXPECT_EQ(ro.dir().read("RO.FYL"), std::string(256, 'x'));
+  ro.run(kOpen + "ro\r");
+  EXPECT_EQ(ro.text(23), "File can only be read: opened for reading only.  Press <Enter> to continue");
+  ro.run(kOpen + "ro\r" "\r" + Esc + Esc + "E" "1\r" "typed" + Esc + "E");
+  EXPECT_EQ(ro.text(23), "File is open for reading only: record not saved!  Press <Enter> to continue");
+  EXPECT_EQ(ro.dir().read("RO.FYL"), made.dir().read("RO.FYL"));
 }
 
 TEST(FilesOpen, AFileLockedByAnotherProgramIsNotOpened) {
@@ -257,7 +265,6 @@ TEST(FilesIndex, HundredRecordsAtDensityThreeGiveTheSignaturesOfTheirText) {
   Scenario s;
   const std::string records = fixed_records(100, 512);
   s.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + records);
-  s.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
   s.run(kOpen + "cards\r" "\x1b" "I" "3" + Esc);
   EXPECT_EQ(s.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0            100");
   const std::string map = s.dir().read("CARDS.MAP");
@@ -322,6 +329,19 @@ TEST(FilesIndex, EscAtTheDensityKeepsTheIndex) {
   EXPECT_EQ(two.text(24), "Enter number of file to be indexed");
 }
 
+// SIGTERM while indexing stops the work at the next record; the index as it
+// was stays, and nothing half-built is left beside it.
+TEST(FilesIndex, ASignalStopsIndexingAndKeepsTheOldIndex) {
+  Scenario made;
+  made.run(kOpen + build_defaults("cards") + Esc);
+  Scenario s;
+  s.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + fixed_records(100, 512));
+  s.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
+  s.run(kOpen + "cards\r" "\x1b" "I" "3", [&s](app::Application&) { s.platform().signal_when_keys_run_out(true); });
+  EXPECT_EQ(s.dir().read("CARDS.MAP"), made.dir().read("CARDS.MAP"));
+  EXPECT_FALSE(std::filesystem::exists(s.dir().file("CARDS.MAP~")));
+}
+
 TEST(FilesIndex, ForeignFilesAreRefused) {
   Scenario s;
   s.dir().write("n.txt", "a\n");
@@ -357,7 +377,6 @@ TEST(FilesMemory, LoadsFileOnesIndexUpToTheBufferFill) {
     made.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL") + fixed_records(c.records, 512));
     Scenario indexed;
     indexed.dir().write("CARDS.FYL", made.dir().read("CARDS.FYL"));
-    indexed.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
     indexed.run(kOpen + "cards\r" "\x1b" "I1");
     ASSERT_EQ(indexed.dir().read("CARDS.MAP").size(), c.map_size);
 
@@ -408,43 +427,23 @@ namespace fylo::testing {
 namespace {
 
 // Writes past a file size fail while it lives, as on a full disk.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    old_handler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = saved_;
-    limit.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, old_handler_);
-  }
-
- private:
-  rlimit saved_{};
-  sighandler_t old_handler_;
-};
-
 TEST(FilesIndex, ABuildThatFailsOnTheWayLeavesAFileThatOpensAndIndexesAgain) {
   Scenario made;
   made.run(kOpen + build_defaults("cards") + Esc);
   const std::string source = made.dir().read("CARDS.FYL") + fixed_records(200, 512);
   Scenario failed;
   failed.dir().write("CARDS.FYL", source);
-  failed.dir().write("CARDS.MAP", made.dir().read("CARDS.MAP"));
   {
     // The source file is larger than this already; only the index grows.
     FileSizeLimit limit(512 * 5);
     failed.run(kOpen + "cards\r" "\x1b" "I" "1");
   }
   EXPECT_EQ(failed.text(23), "ERROR writing index block!  Press <Enter> to continue");
-  EXPECT_LE(failed.dir().read("CARDS.MAP").size(), 512u * 5);
+  EXPECT_FALSE(std::filesystem::exists(failed.dir() / "CARDS.MAP")) << "no index, as before";
+  EXPECT_FALSE(std::filesystem::exists(failed.dir() / "CARDS.MAP~")) << "nor any part of one";
 
   Scenario again;
   again.dir().write("CARDS.FYL", source);
-  again.dir().write("CARDS.MAP", failed.dir().read("CARDS.MAP"));
   again.run(kOpen + "cards\r" "\x1b" "I" "1" + Esc);
   EXPECT_EQ(again.text(2), " 1   CARDS.FYL          Fylo      Sig      512          0            200");
   EXPECT_EQ(again.dir().read("CARDS.MAP").size(), 512u * 14) << "the header and 13 blocks";

@@ -93,21 +93,25 @@ TEST(MainMenu, CtrlCIsJustAKey) {
   EXPECT_TRUE(s.app().quit_confirmed());
 }
 
-std::string script_file(const std::string& record) { return std::string(256, '\0') + record; }
+// The script as the user's own file; the umask does not decide whether it plays.
+void write_script(Scenario& s, const std::string& record, mode_t mode = 0644) {
+  s.dir().write("AUTOFYLO.FYL", std::string(256, '\0') + record);
+  ::chmod(s.dir().file("AUTOFYLO.FYL").c_str(), mode);
+}
 
 TEST(StartupScript, PlaysItsKeysBeforeTheKeyboard) {
   Scenario s;
-  s.dir().write("AUTOFYLO.FYL", script_file("~"));
+  write_script(s, "~");
   s.run(kPastTitle);
   EXPECT_EQ(s.text(23), "You must open a Fylo file before editing.") << "Enter opened Edit";
 
   Scenario q;
-  q.dir().write("AUTOFYLO.FYL", script_file("Q\r\nY"));
+  write_script(q, "Q\r\nY");
   q.run(kPastTitle);
   EXPECT_TRUE(q.app().quit_confirmed());
 
   Scenario stop;
-  stop.dir().write("AUTOFYLO.FYL", script_file("U^QY"));
+  write_script(stop, "U^QY");
   stop.run(kPastTitle);
   EXPECT_FALSE(stop.app().quit_confirmed()) << "nothing after ^ is played";
   EXPECT_EQ(stop.text(23), "Screen  Reference");
@@ -115,8 +119,7 @@ TEST(StartupScript, PlaysItsKeysBeforeTheKeyboard) {
 
 TEST(StartupScript, AReadOnlyOrEmptyScriptIsIgnored) {
   Scenario ro;
-  ro.dir().write("AUTOFYLO.FYL", script_file("QY"));
-  ::chmod(ro.dir().file("AUTOFYLO.FYL").c_str(), 0444);
+  write_script(ro, "QY", 0444);
   ro.run(kPastTitle);
   EXPECT_FALSE(ro.app().quit_confirmed());
   EXPECT_EQ(ro.text(23), kMainOptions);
@@ -125,6 +128,20 @@ TEST(StartupScript, AReadOnlyOrEmptyScriptIsIgnored) {
   empty.dir().write("AUTOFYLO.FYL", "");
   empty.run(kPastTitle + "QY");
   EXPECT_TRUE(empty.app().quit_confirmed());
+}
+
+// A script that others may change is not played, and the user is told once.
+TEST(StartupScript, AScriptOthersMayWriteIsNotPlayed) {
+  Scenario s;
+  write_script(s, "QY", 0666);
+  s.run(kPastTitle);
+  EXPECT_EQ(s.text(23), "AUTOFYLO.FYL was not played: other users may write to it.");
+  EXPECT_EQ(s.text(24), "Press <Enter> to continue");
+  Scenario then;
+  write_script(then, "QY", 0646);
+  then.run(kPastTitle + "\r");
+  EXPECT_FALSE(then.app().quit_confirmed());
+  EXPECT_EQ(then.text(23), kMainOptions);
 }
 
 TEST(ScreenSettings, BlueAndYellowColourTheWholeProgram) {
@@ -169,6 +186,20 @@ TEST(ScreenSettings, EscStepsBackAndLeavesNothingChanged) {
   Scenario back;
   back.run(kPastTitle + "US" "\r" "b" "\x1b");
   EXPECT_EQ(back.text(24), "Background codes: (A - H)");
+}
+
+// Back at the slow display question, the field shows what Enter answers.
+TEST(ScreenSettings, BackAtSlowDisplayEnterGivesTheShownAnswer) {
+  Scenario s;
+  s.run(kPastTitle + "US" "y" "\x1b");
+  EXPECT_EQ(s.row(23)[20], 'Y');
+  EXPECT_EQ(s.text(24), "Slow display reduces screen noise");
+  Scenario t;
+  t.run(kPastTitle + "US" "y" "\x1b" "\r\r\r");
+  EXPECT_EQ(t.app().console().slow_display, 'Y');
+  Scenario u;
+  u.run(kPastTitle + "US" "y\r\r" "US" "n" "\x1b" "\r\r\r");
+  EXPECT_EQ(u.app().console().slow_display, 'N');
 }
 
 TEST(ScreenSettings, EnterKeepsEveryShownValueAndSlowDisplayApplies) {

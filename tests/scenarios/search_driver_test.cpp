@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <memory>
 
+#include "console/file_faults.h"
 #include "index/signature.h"
 #include "search_scenario.h"
 
@@ -95,6 +97,15 @@ TEST_F(SearchScenario, ScreeningSkipsBlocksThatCannotMatch) {
   EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 40   Records screened: 1");
 }
 
+// SIGTERM while blocks are skipped is heard at the next block.
+TEST_F(SearchScenario, ASignalStopsASearchThatSkipsBlocks) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 40; ++n) records.push_back("record " + std::to_string(n) + " alpha beta");
+  add("A", records);
+  s.run(opened("1") + "S" "zebra\r", [this](app::Application&) { s.platform().signal_when_keys_run_out(true); });
+  EXPECT_EQ(s.text(23), "Records found: 0                Records searched: 0   Records screened: 0");
+}
+
 TEST_F(SearchScenario, BrowsingShowsEveryRecordAndNoCounts) {
   add("A", kThree);
   s.run(opened() + "S" "zebra" + F2 + "SS");
@@ -174,6 +185,54 @@ TEST_F(SearchScenario, WriteAppendsTheRecordToTheOutputFile) {
   EXPECT_EQ(b.substr(256, 11), std::string("mary jones\0", 11));
 }
 
+TEST_F(SearchScenario, TheOutputFileGetsTheSearchedFilesFieldSelectionAndTheScreenKeepsTheRecord) {
+  CardForm form;
+  form.field_names = {"Name", "City", "Phone"};
+  add("A", {fields_of({"mary jones", "Paris", "555"})}, form);
+  add("B", {});
+  s.run(opened() + "FF1" "ba\r" + Esc + "S1" + F4 + "F2" "Q" "jones\r" "W");
+  const std::string b = s.dir().read("B.FYL");
+  ASSERT_EQ(b.size(), 256u + 256u);
+  EXPECT_EQ(b.substr(256, 18), std::string("Paris\x12\rmary jones\x12\r\0", 18));
+  std::string page;
+  for (int r = 2; r <= 22; ++r) page += s.text(r) + "|";
+  EXPECT_NE(page.find("555"), std::string::npos) << page;
+}
+
+// A VLR file without an index cannot take records: it is refused when chosen.
+TEST_F(SearchScenario, AnOutputFileWithoutAnIndexIsRefusedWhenChosen) {
+  add("A", kThree);
+  CardForm vlr;
+  vlr.vlr = true;
+  add("V", {}, vlr);  // its index file is not there
+  s.run(opened() + "S1" + F4 + "F2");
+  EXPECT_EQ(s.text(23), "File has no index: it cannot be the output file!  Press <Enter> to continue");
+  s.run(opened() + "S1" + F4 + "F2" "\r");
+  EXPECT_EQ(s.text(6), "OUTPUT FILE:");
+}
+
+// On a full disk the failure is shown once and the output stops for the
+// pass: the search goes on as always, and Esc at the failure stops it.
+TEST_F(SearchScenario, AnOutputFileThatFailsIsReportedOnceAndTheSearchGoesOn) {
+  add("A", kThree);
+  add("B", {});
+  const auto full_disk = [](app::Application& app) {
+    auto plan = std::make_shared<console::FaultPlan>();
+    (*plan)["B.FYL"].space_left = 0;
+    app.file_system().inject_faults(plan);
+  };
+  const std::string search = opened() + "S1" + F4 + "F2" "OF" "MA" "Q" "smith\r";
+  s.run(search, full_disk);
+  EXPECT_EQ(s.text(23), "ERROR writing record: record not saved!");
+  EXPECT_EQ(s.text(24), "No more records go to the output file.  <Enter> search on;  <Esc> stop search");
+  s.run(search + "\r" + Esc, full_disk);
+  EXPECT_EQ(s.text(23), "Records found: 2                Records searched: 3   Records screened: 0")
+      << "one Enter for the whole pass, and Esc at the end of file A";
+  EXPECT_EQ(s.dir().read("B.FYL").size(), 256u);
+  s.run(search + Esc, full_disk);
+  EXPECT_EQ(s.text(23), "End of search of file A.FYL") << "Esc stopped the search of A at its first record";
+}
+
 TEST_F(SearchScenario, AnOutputFileThatIsTheSearchedFileGetsRecordsTheSearchDoesNotVisit) {
   add("A", kThree);
   s.run(opened() + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
@@ -191,6 +250,16 @@ TEST_F(SearchScenario, AFileReadInFileOrderIsReadToItsEndAsItWas) {
   EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna smith\njohn smith\nanna smith\n");
 }
 
+// The last record has no line end after it: it is read as it was, not with
+// the first record appended after it.
+TEST_F(SearchScenario, TheLastRecordOfItsOwnOutputFileIsReadAsItWas) {
+  s.dir().write("notes.txt", "john smith\nmary jones\nanna");
+  s.run(kPastTitle + "FO" "notes.txt\r" "1" "2" + Esc + Esc + "S" + F4 + "F1" "OF" "MA" "Q" "smith\r");
+  EXPECT_EQ(s.text(23), "Records found: 1                Records searched: 3   Records screened: 0");
+  EXPECT_EQ(s.dir().read("notes.txt"), "john smith\nmary jones\nanna\njohn smith\n")
+      << "the last record is ended before one is appended";
+}
+
 TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {
   std::vector<std::string> records;
   for (int n = 1; n <= 30; ++n) records.push_back("smith number " + std::to_string(n) + "\rsecond line");
@@ -200,6 +269,37 @@ TEST_F(SearchScenario, AutomaticTopLineDisplayScrollsTheList) {
   EXPECT_EQ(s.text(21), "   29 smith number 29");
   EXPECT_EQ(s.text(2), "   10 smith number 10");
   EXPECT_EQ(s.text(23), "Records found: 30               Records searched: 30   Records screened: 0");
+}
+
+// An automatic search draws its list and record number only now and then;
+// where it stops (here at the prompt before the next file) rows 0-22 hold
+// the cells that drawing each found record at once leaves, as a manual
+// search continued at each record does. Some first lines ring or back up.
+TEST_F(SearchScenario, AnAutomaticTopLineSearchEndsOnTheScreenEachRecordDrawnLeaves) {
+  std::vector<std::string> records;
+  for (int n = 1; n <= 70; ++n) {
+    std::string text = n % 3 == 0 ? "other " : "smith ";
+    text += n % 11 == 0 ? "rings\x07 and backs\b up" : "number " + std::to_string(n * 37);
+    records.push_back(text + "\rsecond line");
+  }
+  add("A", records);
+  add("B", kThree);
+  const std::string topline = F4 + "DT" "Q";
+  s.run(opened() + "S1" + topline + F4 + "MA" "Q" "smith\r");
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  const console::ScreenBuffer automatic_screen = s.screen();
+  const int automatic_bells = s.platform().bells();
+
+  std::string keys = opened() + "S1" + topline + "smith\r";
+  for (int n = 1; n <= 70; ++n)
+    if (n % 3 != 0) keys += "S";
+  s.run(keys);
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
+    for (int c = 0; c < console::kColumns; ++c)
+      ASSERT_EQ(automatic_screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
+  EXPECT_GT(automatic_bells, 0);
+  EXPECT_EQ(automatic_bells, s.platform().bells());
 }
 
 TEST_F(SearchScenario, NoFileOpenIsReported) {

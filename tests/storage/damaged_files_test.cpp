@@ -4,6 +4,8 @@
 // record buffer.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
 #include <random>
 
 #include "storage/byte_coding.h"
@@ -28,13 +30,24 @@ class DamagedFilesTest : public testing::StorageTest {
   }
 };
 
-TEST_F(DamagedFilesTest, AnIndexOfPartBlocksIsReportedAndTheSourceCounted) {
+TEST_F(DamagedFilesTest, AnIndexOfPartBlocksIsLeftOutAndTheFileReadInOrder) {
   make_vlr(testing::concat({testing::make_place_block(16, {{0, 0}, {256, 6}}), Bytes(100, 0)}));
   open_card_file(1, "D.FYL", "D.MAP");
-  EXPECT_EQ(notice.message(), message::kIndexSizeDamaged);
+  EXPECT_EQ(notice.message(), message::kIndexDamaged);
+  EXPECT_FALSE(files.slot(1).indexed());
+  (void)files.read_record(1, 256);
+  EXPECT_EQ(record_text(), "alpha");
+  EXPECT_EQ(files.recount_records(1).message(), "") << "nothing more to say";
+}
+
+TEST_F(DamagedFilesTest, AnIndexTornWhileOpenIsReportedOnceNotAtEveryCount) {
+  make_vlr(testing::make_place_block(16, {{0, 0}, {256, 6}, {263, 5}, {268, 6}}));
+  open_card_file(1, "D.FYL", "D.MAP");
+  ASSERT_TRUE(notice.ok());
+  testing::write_file(path("D.MAP"), testing::concat({testing::read_file(path("D.MAP")), Bytes(100, 0)}));
+  EXPECT_EQ(files.recount_records(1).message(), message::kIndexSizeDamaged);
+  EXPECT_TRUE(files.recount_records(1).ok()) << "said once";
   EXPECT_EQ(files.slot(1).record_count, 3);
-  (void)files.read_record(1, 1);
-  EXPECT_EQ(record_text(), "alpha") << "whole blocks still serve";
 }
 
 TEST_F(DamagedFilesTest, AForeignFilesDamagedIndexCountsByDelimiter) {
@@ -52,37 +65,64 @@ TEST_F(DamagedFilesTest, AForeignFilesDamagedIndexCountsByDelimiter) {
   EXPECT_EQ(s.record_count, 3);
 }
 
-TEST_F(DamagedFilesTest, PlacesThatPointNowhereReadAsNoRecord) {
-  make_vlr(testing::make_place_block(16, {{0, 0}, {-5, 6}, {100000, 6}, {256, 30000}, {262, -1}, {256, -32768}}));
+TEST_F(DamagedFilesTest, APlaceThatHoldsNoRecordReadsAsNoTextNotTheLastRecordRead) {
+  make_vlr(testing::make_place_block(
+      16, {{0, 0}, {256, 6}, {-5, 6}, {100000, 6}, {256, 30000}, {262, -1}, {256, -7}, {-1, -1}, {263, 4000}}));
   open_card_file(1, "D.FYL", "D.MAP");
-  set_record("before");
-  EXPECT_FALSE(files.read_record(1, 1).ok()) << "negative offset";
-  EXPECT_EQ(record_text(), "before");
-  EXPECT_EQ(files.read_record(1, 2).length, 0u) << "offset past the end";
-  EXPECT_EQ(record_text(), "");
-  (void)files.read_record(1, 3);
-  EXPECT_EQ(record_text(), "alpha") << "a huge length reads no more than a record";
-  set_record("before");
-  EXPECT_FALSE(files.read_record(1, 4).ok()) << "negative length";
-  EXPECT_FALSE(files.read_record(1, 5).ok()) << "negative length";
-  EXPECT_EQ(record_text(), "before");
+  struct {
+    std::int32_t record;
+    Failure kind;
+  } cases[] = {
+      {2, Failure::kDamaged},   // a negative offset
+      {3, Failure::kDamaged},   // past the end of the file
+      {4, Failure::kDamaged},   // longer than any record
+      {5, Failure::kDamaged},   // no length
+      {6, Failure::kDamaged},   // a negative length
+      {8, Failure::kDamaged},   // running past the end of the file
+      {7, Failure::kNoRecord},  // no record at all
+  };
+  for (const auto& c : cases) {
+    (void)files.read_record(1, 1);
+    ASSERT_EQ(record_text(), "alpha");
+    const ReadResult read = files.read_record(1, c.record);
+    EXPECT_EQ(read.status.kind(), c.kind) << c.record;
+    if (c.kind == Failure::kDamaged) {
+      EXPECT_EQ(read.status.message(), message::kPlaceDamaged) << c.record;
+      EXPECT_EQ(record_text(), "") << "never record 1's text as record " << c.record;
+    } else {
+      EXPECT_EQ(record_text(), "alpha") << "the buffer is left as it was";
+    }
+  }
 }
 
-TEST_F(DamagedFilesTest, ARecordWithAnImpossibleLengthIsWrittenElsewhereAndNothingIsBlanked) {
-  make_vlr(testing::make_place_block(16, {{0, 0}, {256, 30000}, {100, 6}}));
+TEST_F(DamagedFilesTest, ASaveToADamagedPlaceGoesToTheEndAndWritesNothingElse) {
+  // alpha, beta and gamma at 256, 263 and 268; then places no save may use.
+  make_vlr(testing::make_place_block(16, {{0, 0},
+                                          {256, 6},
+                                          {263, 5},
+                                          {268, 6},
+                                          {256, 30000},    // longer than any record
+                                          {100, 6},        // inside the header
+                                          {10000000, 40},  // far past the end
+                                          {259, 8},        // inside alpha, over beta
+                                          {263, 5}}));     // beta's own place
   open_card_file(1, "D.FYL", "D.MAP");
   const Bytes before = testing::read_file(path("D.FYL"));
-  set_record("new text");
-  ASSERT_TRUE(files.write_record(1, 1).ok());
-  set_record("other");
-  ASSERT_TRUE(files.write_record(1, 2).ok()) << "an offset inside the header";
+  for (std::int32_t n = 4; n <= 8; ++n) {
+    set_record("x" + std::to_string(n));
+    const Status saved = files.write_record(1, n);
+    EXPECT_TRUE(saved.stored()) << n;
+    EXPECT_EQ(saved.message(), message::kPlaceDamagedSaved) << n;
+  }
   const Bytes after = testing::read_file(path("D.FYL"));
+  EXPECT_EQ(after.size(), before.size() + 5 * 3) << "each at the end, and the file no larger";
   EXPECT_EQ(Bytes(after.begin(), after.begin() + static_cast<std::ptrdiff_t>(before.size())), before);
   EXPECT_EQ(files.slot(1).unused_bytes, 0);
-  (void)files.read_record(1, 1);
-  EXPECT_EQ(record_text(), "new text");
-  (void)files.read_record(1, 2);
-  EXPECT_EQ(record_text(), "other");
+  const char* expected[] = {"alpha", "beta", "gamma", "x4", "x5", "x6", "x7", "x8"};
+  for (std::int32_t n = 1; n <= 8; ++n) {
+    (void)files.read_record(1, n);
+    EXPECT_EQ(record_text(), expected[n - 1]) << n;
+  }
 }
 
 TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
@@ -98,6 +138,36 @@ TEST_F(DamagedFilesTest, RecordSizesOutOfRangeAreClamped) {
     (void)files.read_record(1, 2);
     EXPECT_EQ(record_text(), std::string(static_cast<std::size_t>(expected_size), 'q'));
   }
+}
+
+TEST_F(DamagedFilesTest, AForeignIndexIsReadWithItsHeadersGeometry) {
+  // Two signature strings per record: 8 places to a block of 560 bytes.
+  testing::write_file(path("F.TXT"), testing::bytes_of("zero\r\n\r\none\r\n\r\ntwo\r\n\r\nnine\r\n\r\n"));
+  Bytes index = testing::make_index_header(file_type::kAscii, 2, 560);
+  index[40] = 13;
+  index[41] = 13;
+  std::vector<std::pair<std::int32_t, std::int16_t>> first{{0, 0}, {8, 5}, {15, 5}};
+  std::vector<std::pair<std::int32_t, std::int16_t>> second{{-1, -1}, {22, 6}};  // record 9
+  index = testing::concat({index, testing::make_place_block(8, first), testing::make_place_block(8, second)});
+  testing::write_file(path("F.MAP"), index);
+  open_foreign_file(2, "F.TXT", file_type::kUnknown, 0, 0);
+  FileSlot& s = files.slot(2);
+  s.index = console::File::open(path("F.MAP"));
+  ASSERT_TRUE(files.take_index(2).ok());
+  const char* expected[][2] = {{"1", "one"}, {"2", "two"}, {"9", "nine"}};
+  for (const auto& [n, text] : expected) {
+    (void)files.read_record(2, std::stoi(n));
+    EXPECT_EQ(record_text(), text) << n;
+  }
+}
+
+TEST_F(DamagedFilesTest, ACountOfRecordsLeavesRoomForTheNext) {
+  testing::HeaderValues values;
+  values.record_size = "   32";
+  testing::write_file(path("BIG.FYL"), testing::make_header(values));
+  std::filesystem::resize_file(path("BIG.FYL"), 256 + 32 * ((std::int64_t{1} << 31) - 1));
+  open_card_file(1, "BIG.FYL");
+  EXPECT_EQ(files.record_count(1), std::numeric_limits<std::int32_t>::max() - 1);
 }
 
 // Every record read leaves a text that ends within the record buffer.

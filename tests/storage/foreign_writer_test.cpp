@@ -67,7 +67,9 @@ TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
       {"CR LF file", "old\r\n\r\n", "old\r\n\r\nnew\r\nline\r\n\r\n"},
       {"bare LF file", "old\n\n", "old\n\nnew\nline\n\n"},
       {"empty file", "", "new\r\nline\r\n\r\n"},
-      {"no line end yet", "old", "oldnew\r\nline\r\n\r\n"},
+      // The last record is ended before the new one, never run on into it.
+      {"no delimiter after the last record", "old", "old\r\n\r\nnew\r\nline\r\n\r\n"},
+      {"half a delimiter after it", "old\n", "old\n\nnew\nline\n\n"},
   };
   for (const auto& c : cases) {
     testing::write_file(path("OUT.TXT"), testing::bytes_of(c.existing));
@@ -77,6 +79,58 @@ TEST_F(AppendTest, UsesTheLineEndsTheFileHas) {
     EXPECT_TRUE(files.write_record(4, 99).ok()) << c.what;
     EXPECT_EQ(testing::read_file(path("OUT.TXT")), testing::bytes_of(c.expected)) << c.what;
   }
+}
+
+// The records of the file in order, as a search reads them.
+std::vector<std::string> read_all(CardFiles& files, int f) {
+  std::vector<std::string> records;
+  bool end = false;
+  for (std::int64_t at = 0; !end && records.size() < 20; at = -1) {
+    const ReadResult read = files.read_record(f, static_cast<std::int32_t>(at));
+    end = read.end_of_file;
+    const std::string text = testing::text_of(files.record_buffer());
+    if (!(end && text.empty())) records.push_back(text);
+  }
+  return records;
+}
+
+TEST_F(AppendTest, AppendedRecordsStandAloneWhateverTheFileEndedWith) {
+  struct {
+    const char* what;
+    ForeignFormat format;
+    std::string_view existing;
+    std::vector<std::string> appended, expected;
+  } cases[] = {
+      {"a last record with half its delimiter", {kAscii, 13, 13}, "para one\n\npara two\n", {"plain"},
+       {"para one", "para two", "plain"}},
+      {"a last record with no delimiter", {kAscii, 13, 13}, "old", {"new"}, {"old", "new"}},
+      {"one line end to a record", {kAscii, 13, 0}, "a\r\nb", {"c"}, {"a", "b", "c"}},
+      {"a WordPerfect file", {kWp, 13, 13}, "first\n\nsecond", {"third"}, {"first", "second", "third"}},
+      {"texts that end in a line end", {kAscii, 13, 13}, "", {"first\r", "second\r"}, {"first", "second"}},
+      {"WordPerfect texts that end in a line end", {kWp, 13, 13}, "", {"first\r", "second\r"}, {"first", "second"}},
+  };
+  for (const auto& c : cases) {
+    testing::write_file(path("T.TXT"), testing::bytes_of(c.existing));
+    files.reset_slot(1);
+    open_foreign_file(1, "T.TXT", c.format.file_type, c.format.first_delimiter, c.format.second_delimiter);
+    for (const std::string& text : c.appended) {
+      set_record(text);
+      ASSERT_TRUE(files.write_record(1, 99).ok()) << c.what;
+    }
+    EXPECT_EQ(read_all(files, 1), c.expected) << c.what;
+  }
+}
+
+TEST_F(AppendTest, AnAppendOnAFullDiskLeavesTheFileAsItWas) {
+  const Bytes before = testing::bytes_of("one\r\n\r\ntwo");
+  testing::write_file(path("T.TXT"), before);
+  open_foreign_file(1, "T.TXT", kAscii, 13, 13);
+  auto faults = std::make_shared<console::FileFaults>();
+  faults->space_left = 5;
+  files.slot(1).source.inject(faults);
+  set_record(std::string(435, 'x'));
+  EXPECT_EQ(files.write_record(1, 3).kind(), Failure::kNoSpace);
+  EXPECT_EQ(testing::read_file(path("T.TXT")), before);
 }
 
 TEST_F(AppendTest, AWordStarSoftReturnDoesNotMakeTheFileBareLineFeed) {

@@ -43,6 +43,7 @@ TEST(SourceHeaderParse, ClampsWhatNoHeaderShouldHold) {
     HeaderValues values;
     int fields, left, right, record_size;
     std::int32_t unused;
+    bool damaged = false;  // never written by
   };
   auto with = [](auto change) {
     HeaderValues s;
@@ -53,11 +54,12 @@ TEST(SourceHeaderParse, ClampsWhatNoHeaderShouldHold) {
       {"sixteen fields mean none", with([](HeaderValues& s) { s.fields = 16; }), 0, 0, 76, 512, 0},
       {"no M: default margins", with([](HeaderValues& s) { s.left = 20; s.right = 50; }), 0, 0, 76, 512, 0},
       {"margins too wide", with([](HeaderValues& s) { s.margins = true; s.left = 71; s.right = 78; }), 0, 70, 77, 512, 0},
-      {"right margin too small", with([](HeaderValues& s) { s.margins = true; s.left = 3; s.right = 9; }), 0, 3, 77, 512, 0},
-      {"record size 0", with([](HeaderValues& s) { s.record_size = "    0"; }), 0, 0, 76, 1, 0},
-      {"record size 99999", with([](HeaderValues& s) { s.record_size = "99999"; }), 0, 0, 76, 4800, 0},
-      {"record size not a number", with([](HeaderValues& s) { s.record_size = "abcde"; }), 0, 0, 76, 1, 0},
-      {"record size negative", with([](HeaderValues& s) { s.record_size = "  -40"; }), 0, 0, 76, 1, 0},
+      {"right margin too small", with([](HeaderValues& s) { s.margins = true; s.left = 3; s.right = 8; }), 0, 3, 77, 512, 0},
+      {"the form's right margin 10", with([](HeaderValues& s) { s.margins = true; s.left = 3; s.right = 9; }), 0, 3, 9, 512, 0},
+      {"record size 0", with([](HeaderValues& s) { s.record_size = "    0"; }), 0, 0, 76, 1, 0, true},
+      {"record size 99999", with([](HeaderValues& s) { s.record_size = "99999"; }), 0, 0, 76, 4800, 0, true},
+      {"record size not a number", with([](HeaderValues& s) { s.record_size = "abcde"; }), 0, 0, 76, 1, 0, true},
+      {"record size negative", with([](HeaderValues& s) { s.record_size = "  -40"; }), 0, 0, 76, 1, 0, true},
       {"record size left-aligned", with([](HeaderValues& s) { s.record_size = "64   "; }), 0, 0, 76, 64, 0},
       {"negative unused bytes", with([](HeaderValues& s) { s.file_type = 1; s.unused_bytes = -5; }), 0, 0, 76, 512, 0},
       {"unused bytes only for VLR", with([](HeaderValues& s) { s.unused_bytes = 77; }), 0, 0, 76, 512, 0},
@@ -69,6 +71,7 @@ TEST(SourceHeaderParse, ClampsWhatNoHeaderShouldHold) {
     EXPECT_EQ(h.right_margin, c.right) << c.what;
     EXPECT_EQ(h.record_size, c.record_size) << c.what;
     EXPECT_EQ(h.unused_bytes, c.unused) << c.what;
+    EXPECT_EQ(h.damaged, c.damaged) << c.what;
   }
 }
 
@@ -188,6 +191,18 @@ TEST_F(HeaderFileTest, WhatIsWrittenReadsBack) {
   EXPECT_STREQ(s.fields.names[2].data(), "ZIP");
 }
 
+TEST_F(HeaderFileTest, MarginsAndFieldsTheFormAcceptsReadBackAsTyped) {
+  FileSlot& s = files.slot(2);
+  s.right_margin = header::kLowestTypedRightMargin - 1;  // the form's 10
+  s.number_of_fields = 26;  // raised by a definition file
+  ASSERT_TRUE(files.write_header('B', 2).ok());
+  EXPECT_EQ(testing::read_file(path("CARDS.FYL"))[35], 15) << "a header holds 15 at most";
+  files.reset_slot(2);
+  open_card_file(2, "CARDS.FYL", "CARDS.MAP");
+  EXPECT_EQ(files.slot(2).right_margin, 9);
+  EXPECT_EQ(files.slot(2).number_of_fields, 15);
+}
+
 TEST_F(HeaderFileTest, AFixedLengthFileHasPlainBlocks) {
   FileSlot& s = files.slot(2);
   s.file_type = 0;
@@ -233,10 +248,13 @@ TEST_F(HeaderFileTest, ShortAndForeignFilesOpenWithoutAFailure) {
     const char* what;
     Bytes content;
     int type;
+    std::string_view notice;
   } cases[] = {
-      {"empty", {}, file_type::kUnknown},
-      {"text", testing::bytes_of("Dear John,\r\nhow are you?\r\n"), file_type::kUnknown},
-      {"short card header", testing::bytes_of(std::string_view("Fylo Source V3.0\0\0\0\0Text", 24)), file_type::kFixed},
+      {"empty", {}, file_type::kUnknown, ""},
+      {"text", testing::bytes_of("Dear John,\r\nhow are you?\r\n"), file_type::kUnknown, ""},
+      // No record size: it is read, but never written by a size it lacks.
+      {"short card header", testing::bytes_of(std::string_view("Fylo Source V3.0\0\0\0\0Text", 24)), file_type::kFixed,
+       message::kSourceHeaderDamaged},
   };
   for (const auto& c : cases) {
     testing::write_file(path("X.FYL"), c.content);
@@ -244,7 +262,7 @@ TEST_F(HeaderFileTest, ShortAndForeignFilesOpenWithoutAFailure) {
     open_card_file(3, "X.FYL");
     EXPECT_EQ(files.slot(3).file_type, c.type) << c.what;
     EXPECT_GE(files.record_count(3), 0) << c.what;
-    EXPECT_TRUE(notice.ok()) << c.what;
+    EXPECT_EQ(notice.message(), c.notice) << c.what;
   }
 }
 

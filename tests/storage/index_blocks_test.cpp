@@ -140,7 +140,7 @@ TEST_F(IndexBlocksTest, AFixedLengthFileHasBlocksOfSignaturesOnly) {
   testing::HeaderValues values;
   values.record_size = "   64";
   testing::write_file(path("F.FYL"), testing::make_header(values));
-  testing::write_file(path("F.MAP"), testing::make_index_header(0, 1, 512));
+  testing::write_file(path("F.MAP"), testing::make_index_header(0, 1, 512, "   64"));
   open_card_file(2, "F.FYL", "F.MAP");
   EXPECT_EQ(files.slot(2).block_size, 512);
   EXPECT_EQ(files.append_index_block(2).number, 1);

@@ -136,9 +136,11 @@ inline Bytes make_header(const HeaderValues& values) {
 }
 
 // An index header block of block_size bytes.
-inline Bytes make_index_header(int file_type, int strings_per_record, std::size_t block_size) {
+inline Bytes make_index_header(int file_type, int strings_per_record, std::size_t block_size,
+                               std::string_view record_size = "  512") {
   HeaderValues values;
   values.text = "Fylo Index  V3.0";
+  values.record_size = record_size;
   values.file_type = file_type;
   values.strings_per_record = strings_per_record;
   Bytes h = make_header(values);
@@ -165,7 +167,8 @@ class StorageTest : public ::testing::Test {
  protected:
   TempDir dir;
   CardFiles files;
-  // What opening a file with open_card_file noticed (a damaged index size).
+  // What opening a file with open_card_file noticed: an index left out, a
+  // damaged index size.
   Status notice;
 
   std::string path(std::string_view name) const { return dir / name; }
@@ -178,13 +181,15 @@ class StorageTest : public ::testing::Test {
     s.status = 'O';
     ASSERT_TRUE(files.read_header(f, 'S').ok());
     s.data_start = 256;
+    notice = files.read_only_reason(f);
     if (!index.empty()) {
       s.index = console::File::open(path(index));
       ASSERT_TRUE(s.index.is_open()) << index;
-      (void)files.read_header(f, 'I');
+      if (Status taken = files.take_index(f); notice.ok()) notice = std::move(taken);
     }
     s.record_count = files.record_count(f);
-    if (s.file_type >= 1) notice = files.recount_records(f);
+    if (s.file_type >= 1)
+      if (Status counted = files.recount_records(f); notice.ok()) notice = std::move(counted);
   }
 
   // A foreign file opened with the type and delimiter the user gave.

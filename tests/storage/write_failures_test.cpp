@@ -46,7 +46,8 @@ TEST_F(WriteFailuresTest, AFixedRecordInAReadOnlyFile) {
   files.reset_slot(2);
   open_card_file(2, "F.FYL");
   set_record("lost");
-  EXPECT_EQ(files.write_record(2, 1).message(), message::kRecordNotSaved);
+  EXPECT_EQ(notice.message(), message::kFileReadOnly);
+  EXPECT_EQ(files.write_record(2, 1).message(), message::kReadOnlyNotSaved);
   EXPECT_EQ(files.record_count(2), 0);
 }
 
@@ -86,7 +87,7 @@ TEST_F(WriteFailuresTest, AnAppendToAReadOnlyForeignFile) {
   if (!read_only.ok()) GTEST_SKIP() << "this file system cannot make a file read-only";
   open_foreign_file(3, "T.TXT", testing::kAscii, 13, 13);
   set_record("lost");
-  EXPECT_EQ(files.write_record(3, 2).message(), message::kRecordNotSaved);
+  EXPECT_EQ(files.write_record(3, 2).message(), message::kReadOnlyNotSaved);
   EXPECT_EQ(testing::read_file(path("T.TXT")), testing::bytes_of("one\r\n\r\n"));
 }
 

@@ -22,7 +22,7 @@ class Scenario {
   // Returns the exit code. The run ends at Quit or when the keys run out.
   int run(std::string_view keys) { return run(keys, {}); }
   // The same, with the application prepared first (hooks installed, faults
-  // injected into its file system).
+  // injected into its file system, the platform set up).
   int run(std::string_view keys, const std::function<void(app::Application&)>& prepare) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
     app_ = std::make_unique<app::Application>(*platform_, dir_.path());

@@ -1,0 +1,67 @@
+// The Topline list of a search: one row per record found, below the search
+// header, the rows scrolling up once the list reaches the last row of the
+// work area.
+//
+// A search that finds most of a large file adds rows far faster than anyone
+// can read them, and scrolling the work area for each would cost more than
+// the search. While the list is held, rows wait and are drawn in one go: the
+// rows that end on screen, after one scroll, with the same cells and cursor
+// as drawing them one by one would leave. A row whose text holds a control
+// character that printing acts on (bell, backspace) is drawn at
+// once, in order, since its effect reaches past its own row.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <span>
+
+#include "console/console.h"
+#include "console/messages.h"
+
+namespace fylo::editor {
+
+inline constexpr int kFoundListFirstRow = 2;  // the search starts each file's list here
+inline constexpr std::size_t kToplineLength = 72;
+
+class FoundList {
+ public:
+  // The list starts again below the search header (rows held are dropped:
+  // the screen they were meant for has been cleared).
+  void restart();
+  // While held, added rows wait for draw(); otherwise each is drawn at once.
+  void hold(bool on) { holding_ = on; }
+  bool holding() const { return holding_; }
+  // The record's first line of text, after its number.
+  void add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number);
+  void draw(console::Console& con);
+  // The screen row of the last row drawn.
+  int row() const { return row_; }
+  // Whether rows held have waited long enough for a person to notice;
+  // cheap enough to ask for every record a search looks at.
+  bool due();
+
+ private:
+  static constexpr int kRows = console::kWorkAreaLastRow - kFoundListFirstRow + 1;
+  static constexpr std::chrono::milliseconds kLongestWait{20};
+  static constexpr unsigned kPollsPerClockRead = 64;
+
+  struct Row {
+    std::int32_t number = 0;
+    std::uint8_t length = 0;
+    std::array<char, kToplineLength> text{};
+  };
+
+  void print_row(console::Console& con, const Row& row, int screen_row) const;
+  // The row held as the k-th since the last draw (only the last kRows are kept).
+  const Row& held(std::int64_t k) const { return held_[static_cast<std::size_t>(k % kRows)]; }
+
+  std::array<Row, kRows> held_{};
+  std::int64_t held_count_ = 0;
+  int row_ = kFoundListFirstRow;
+  bool holding_ = false;
+  unsigned polls_ = 0;
+  std::chrono::steady_clock::time_point first_held_{};
+};
+
+}  // namespace fylo::editor
