@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "files/card_file.h"
-#include "fuzz/fuzz_dir.h"
+#include "fuzz/fuzz_support.h"
 #include "storage/record_text.h"
 #include "support/card_file_check.h"
 

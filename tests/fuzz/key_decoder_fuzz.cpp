@@ -6,13 +6,11 @@
 #include <span>
 
 #include "console/key_decoder.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-void check(bool condition) {
-  if (!condition) std::abort();
-}
-
+using fylo::fuzzing::check;
 // Decodes the whole input, as the terminal platform does when the Esc delay
 // passes (settled) or as bytes keep arriving (not settled).
 void decode_all(std::span<const std::uint8_t> input, bool settled) {

@@ -11,34 +11,16 @@
 #include <cstdlib>
 #include <string>
 
+#include "editor/editor_test_support.h"
 #include "editor/gather.h"
 #include "editor/layout.h"
-#include "editor/editor_test_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
+using fylo::fuzzing::check;
 using namespace fylo::editor;
 using namespace fylo::editor::testing;
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-  }
-}
-
-std::string round_trip(const RecordForm& form, const std::string& text) {
-  auto buffer = record(text, std::max(fylo::storage::kRecordBufferSize, text.size() + 1));
-  LineBuffer lines;
-  const CursorPosition found = layout_record(form, buffer, lines, 0);
-  return gather_all(form, lines, found);
-}
-
-// The text proper: after the margin prefix, without soft line ends.
-std::string content(const std::string& text) {
-  const std::size_t start = !text.empty() && text[0] == '\x05' ? 3 : 0;
-  return without(text.substr(std::min(start, text.size())), '\n');
-}
 
 // Bytes that the editor keeps as they are: characters and the record codes.
 // Other control bytes are no text a user types, and the editor may drop them.

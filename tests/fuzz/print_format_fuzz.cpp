@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "editor/line_buffer.h"
-#include "fuzz/fuzz_dir.h"
+#include "fuzz/fuzz_support.h"
 #include "print/page_image.h"
 #include "print/printer_format.h"
 #include "print/printer_settings.h"
@@ -21,20 +21,8 @@
 
 namespace {
 
+using fylo::fuzzing::check;
 using namespace fylo;
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-  }
-}
-
-std::vector<std::uint8_t> text_of(std::string_view bytes) {
-  std::vector<std::uint8_t> text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), storage::kMaxTextLength)));
-  text.resize(storage::kRecordBufferSize, 0);  // a NUL ends it within its span
-  return text;
-}
 
 }  // namespace
 
@@ -43,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const auto [format_text, record_text] =
       fuzzing::split_parts<2>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   editor::LineBuffer work;
-  const std::vector<std::uint8_t> format_bytes = text_of(format_text);
+  const std::vector<std::uint8_t> format_bytes = fuzzing::record_buffer_of(format_text);
   const print::PrinterFormat format = print::layout_printer_format(format_bytes, editor::Margins{0, 78}, work);
   const print::FormatSections sections = print::find_sections(format);
   check(sections.first_header <= sections.first_body && sections.first_body <= sections.first_footer &&
@@ -54,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   form.number_of_fields = data[0] % 27;
   for (int k = 1; k <= form.number_of_fields; ++k)
     form.names[static_cast<std::size_t>(k)][0] = static_cast<std::uint8_t>('A' + k - 1);
-  const std::vector<std::uint8_t> record_bytes = text_of(record_text);
+  const std::vector<std::uint8_t> record_bytes = fuzzing::record_buffer_of(record_text);
   const print::PrintedRecord record{record_bytes, 1 + data[0], &form, "CARDS.FYL"};
   print::SheetSettings sheet;
   print::PageImage page;

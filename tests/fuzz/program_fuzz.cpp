@@ -11,7 +11,7 @@
 #include "app/application.h"
 #include "console/virtual_platform.h"
 #include "files/card_file.h"
-#include "fuzz/fuzz_dir.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

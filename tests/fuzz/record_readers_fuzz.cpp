@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <span>
 
+#include "fuzz/fuzz_support.h"
 #include "storage/byte_sources.h"
 #include "storage/field_split.h"
 #include "storage/foreign_reader.h"
@@ -19,11 +20,8 @@
 
 namespace {
 
+using fylo::fuzzing::check;
 using namespace fylo::storage;
-
-void check(bool condition) {
-  if (!condition) std::abort();
-}
 
 // The text's zero byte lies within the first `most` bytes.
 void check_ended(std::span<const std::uint8_t> out, std::size_t stored, std::size_t most) {

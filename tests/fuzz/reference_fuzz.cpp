@@ -10,26 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_dir.h"
+#include "fuzz/fuzz_support.h"
 #include "refman/reference_format.h"
 #include "storage/record_text.h"
 
 namespace {
 
+using fylo::fuzzing::check;
 using namespace fylo;
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-  }
-}
-
-std::vector<std::uint8_t> text_of(std::string_view bytes) {
-  std::vector<std::uint8_t> text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), storage::kMaxTextLength)));
-  text.resize(storage::kRecordBufferSize, 0);
-  return text;
-}
 
 }  // namespace
 
@@ -38,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int last_field = refman::kReferenceFields + 1 + data[0] % 20;
   const auto [style_text, record_text] =
       fuzzing::split_parts<2>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
-  const std::vector<std::uint8_t> style_bytes = text_of(style_text);
-  const std::vector<std::uint8_t> record = text_of(record_text);
+  const std::vector<std::uint8_t> style_bytes = fuzzing::record_buffer_of(style_text);
+  const std::vector<std::uint8_t> record = fuzzing::record_buffer_of(record_text);
   const refman::ReferenceStyle style = refman::style_from_record(style_bytes);
   const std::string reference = refman::build_reference(record, style);
   check(reference.size() < refman::kReferenceSize, "a reference longer than 511 characters");

@@ -12,21 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_dir.h"
+#include "fuzz/fuzz_support.h"
 #include "search/block_screen.h"
 #include "search/record_matcher.h"
 #include "search/search_test_support.h"
 
 namespace {
 
+using fylo::fuzzing::check;
 using namespace fylo::search;
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-  }
-}
 
 }  // namespace
 

@@ -1,19 +1,46 @@
-// A folder of its own for a fuzz target's files, made on first use and
-// removed when the process ends: libFuzzer runs millions of inputs in one
-// process, so each input rewrites the files in it rather than making a folder.
+// What the fuzz targets share: a folder for their files, inputs cut into
+// parts, record texts made of input bytes, and the check that stops a run.
 #pragma once
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "storage/record_text.h"
+
 namespace fylo::fuzzing {
 
+// A fault found: libFuzzer keeps the input that made the target abort (and
+// its stack shows the check that failed).
+inline void check(bool condition, const char* what = "a check failed") {
+  if (!condition) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+  }
+}
+
+// A record buffer holding at most a record's bytes of the input, a zero byte
+// after them within its span.
+inline std::vector<std::uint8_t> record_buffer_of(std::string_view bytes) {
+  std::vector<std::uint8_t> text(bytes.begin(),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), storage::kMaxTextLength)));
+  text.resize(storage::kRecordBufferSize, 0);
+  return text;
+}
+
+// A folder of its own for a fuzz target's files, made on first use and
+// removed when the process ends: libFuzzer runs millions of inputs in one
+// process, so each input rewrites the files in it rather than making a folder.
 class FuzzDir {
  public:
   FuzzDir() {
