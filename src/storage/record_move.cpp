@@ -36,8 +36,9 @@ Status CardFiles::blank_copy(int f, std::int32_t offset, std::size_t length) {
   length = std::min(length, kZeros.size());
   if (!write_at(s, s.source, offset, std::span(kZeros).first(length), message::kOldCopyNotCleared).ok())
     return Status(Failure::kLeftover, message::kOldCopyNotCleared, std::string(s.name()), s.source.error());
-  s.unused_bytes = static_cast<std::int32_t>(std::min<std::int64_t>(
-      static_cast<std::int64_t>(s.unused_bytes) + static_cast<std::int64_t>(length), std::numeric_limits<std::int32_t>::max()));
+  s.unused_bytes = static_cast<std::int32_t>(
+      std::min<std::int64_t>(static_cast<std::int64_t>(s.unused_bytes) + static_cast<std::int64_t>(length),
+                             std::numeric_limits<std::int32_t>::max()));
   std::array<std::uint8_t, 4> count{};
   encode_fixed32(count, 0, s.unused_bytes);
   if (!write_at(s, s.source, header::kUnusedBytesOffset, count, message::kUnusedCountNotStored).ok())
@@ -47,7 +48,8 @@ Status CardFiles::blank_copy(int f, std::int32_t offset, std::size_t length) {
 
 Status CardFiles::settle_record_move(int f) {
   FileSlot& s = slot(f);
-  if (!s.indexed() || s.file_type != file_type::kVlr || s.block_size < static_cast<int>(index_format::kMoveNoteOffset + index_format::kMoveNoteSize))
+  if (!s.indexed() || s.file_type != file_type::kVlr ||
+      s.block_size < static_cast<int>(index_format::kMoveNoteOffset + index_format::kMoveNoteSize))
     return {};
   std::array<std::uint8_t, index_format::kMoveNoteSize> bytes{};
   const ReadResult got = read_at(s, s.index, index_format::kMoveNoteOffset, bytes, message::kIndexBlockUnreadable);
@@ -55,8 +57,7 @@ Status CardFiles::settle_record_move(int f) {
   const MoveNote note{decode_fixed32(bytes, 0), decode_fixed32(bytes, 4), decode_fixed32(bytes, 8)};
   if (got.length < bytes.size() || note.record <= 0) return {};
   std::int32_t number = note.record;
-  const ReadResult block =
-      read_block(f, number, 'R', message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
+  const ReadResult block = read_block(f, number, 'R', message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
   if (!block.ok()) return block.status;
   if (block.length == static_cast<std::size_t>(s.block_size)) {
     // The copy the index places is the record; the other one goes.

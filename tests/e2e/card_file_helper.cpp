@@ -86,13 +86,15 @@ int check(const std::filesystem::path& file, std::int32_t count, int argc, char*
     const std::int32_t n = std::atoi(argv[4]);
     if (!files.read_record(kSlot, n).ok()) return fail("record " + std::to_string(n) + " unreadable");
     const std::string text = testing::buffer_text(files);
-    if (text != argv[5] && text != argv[6]) return fail("record " + std::to_string(n) + " reads \"" + shown(text) + "\"");
+    if (text != argv[5] && text != argv[6])
+      return fail("record " + std::to_string(n) + " reads \"" + shown(text) + "\"");
   }
   if (files.slot(kSlot).file_type == storage::file_type::kVlr) {
     const std::string fresh = (file.parent_path() / "FRESH.MAP").string();
     if (!testing::reindex_card_file(files, fs, kSlot, fresh, 1).ok()) return fail("cannot index afresh");
     std::filesystem::remove(fresh);
-    if (std::string fault = testing::check_card_file(files, kSlot); !fault.empty()) return fail("indexed afresh: " + fault);
+    if (std::string fault = testing::check_card_file(files, kSlot); !fault.empty())
+      return fail("indexed afresh: " + fault);
     if (files.record_count(kSlot) != count)
       return fail("indexed afresh: " + std::to_string(files.record_count(kSlot)) + " records");
   }

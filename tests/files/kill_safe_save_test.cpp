@@ -44,7 +44,8 @@ class KillSafeSaveTest : public ::testing::Test {
     s.record_size = 40;
     s.set_strings_per_record(save.strings_per_record);
     ASSERT_TRUE(create_card_file(files, fs, kSlot, name).ok());
-    for (std::size_t i = 0; i < kRecords.size(); ++i) ASSERT_TRUE(store(static_cast<std::int32_t>(i + 1), kRecords[i]).complete());
+    for (std::size_t i = 0; i < kRecords.size(); ++i)
+      ASSERT_TRUE(store(static_cast<std::int32_t>(i + 1), kRecords[i]).complete());
     files.reset_slot(kSlot);
     source_ = dir.read("CARDS.FYL");
     index_ = dir.read("CARDS.MAP");

@@ -28,7 +28,8 @@ constexpr std::int32_t kRecordsRead = 300;
 
 void store(storage::CardFiles& files, std::int32_t count, std::string_view actions) {
   if (actions.empty() || static_cast<std::uint8_t>(actions[0]) == 0xFF) return;
-  const std::int32_t r = 1 + static_cast<std::int32_t>(static_cast<std::uint8_t>(actions[0]) % (std::min(count, 200) + 1));
+  const std::int32_t r =
+      1 + static_cast<std::int32_t>(static_cast<std::uint8_t>(actions[0]) % (std::min(count, 200) + 1));
   auto buffer = files.record_buffer();
   std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
   const std::string_view text = actions.substr(std::min<std::size_t>(actions.size(), 2));
@@ -51,8 +52,7 @@ void index_afresh(const fuzzing::FuzzDir& dir, const console::FileSystem& fs, st
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fuzzing::FuzzDir dir;
-  const auto [source, index, definitions, actions] =
-      fuzzing::split_parts<4>(std::string_view(reinterpret_cast<const char*>(data), size));
+  const auto [source, index, definitions, actions] = fuzzing::split_parts<4>(data, size);
   dir.clear();
   dir.write("CARDS.FYL", source);
   if (!index.empty()) dir.write("CARDS.MAP", index);
@@ -67,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::int32_t count = files.record_count(kSlot);
   if (slot.is_foreign() && !slot.indexed()) {
     for (std::int64_t position = 0, n = 0; n < kRecordsRead; ++n, position = -1)
-      if (const storage::ReadResult r = files.read_record(kSlot, static_cast<std::int32_t>(position)); !r.ok() || r.end_of_file) break;
+      if (const storage::ReadResult r = files.read_record(kSlot, static_cast<std::int32_t>(position));
+          !r.ok() || r.end_of_file)
+        break;
   } else {
     for (std::int32_t n = 1; n <= std::min(count, kRecordsRead); ++n) (void)files.read_record(kSlot, n);
   }

@@ -9,12 +9,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "storage/record_text.h"
 
@@ -32,8 +32,8 @@ inline void check(bool condition, const char* what = "a check failed") {
 // A record buffer holding at most a record's bytes of the input, a zero byte
 // after them within its span.
 inline std::vector<std::uint8_t> record_buffer_of(std::string_view bytes) {
-  std::vector<std::uint8_t> text(bytes.begin(),
-                                 bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), storage::kMaxTextLength)));
+  std::vector<std::uint8_t> text(
+      bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(std::min(bytes.size(), storage::kMaxTextLength)));
   text.resize(storage::kRecordBufferSize, 0);
   return text;
 }
@@ -87,6 +87,12 @@ std::array<std::string_view, N> split_parts(std::string_view input) {
     input.remove_prefix(at + kPartMark.size());
   }
   return parts;
+}
+
+// The same for input bytes.
+template <std::size_t N>
+std::array<std::string_view, N> split_parts(const std::uint8_t* data, std::size_t size) {
+  return split_parts<N>(std::string_view(reinterpret_cast<const char*>(data), size));
 }
 
 }  // namespace fylo::fuzzing

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fields > 0) {
     form = fields_form({}, 10 + data[2] % 69);
     form.number_of_fields = fields;
-    for (int k = 1; k <= fields; ++k) form.names[static_cast<std::size_t>(k)][0] = static_cast<std::uint8_t>('A' + k - 1);
+    for (int k = 1; k <= fields; ++k)
+      form.names[static_cast<std::size_t>(k)][0] = static_cast<std::uint8_t>('A' + k - 1);
   } else {
     form = plain_form(data[1] % 71, 10 + data[2] % 69);
   }

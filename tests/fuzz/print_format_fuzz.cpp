@@ -19,17 +19,12 @@
 #include "print/printer_settings.h"
 #include "storage/record_text.h"
 
-namespace {
-
-using fylo::fuzzing::check;
 using namespace fylo;
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  const auto [format_text, record_text] =
-      fuzzing::split_parts<2>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const auto [format_text, record_text] = fuzzing::split_parts<2>(data + 1, size - 1);
   editor::LineBuffer work;
   const std::vector<std::uint8_t> format_bytes = fuzzing::record_buffer_of(format_text);
   const print::PrinterFormat format = print::layout_printer_format(format_bytes, editor::Margins{0, 78}, work);

@@ -33,7 +33,8 @@ StartingFiles make_starting_files(const fuzzing::FuzzDir& dir) {
   const storage::NameBuffer name{"CARDS.FYL", storage::ExtensionKind::kOther};
   if (files::create_card_file(files, fs, 1, name).ok()) {
     const std::string texts[] = {"John Smith\r12 High Street\rBaltimore", "Mary Jones\rPhiladelphia",
-                                 "\x05\x02\x40With its own margins and \x95" "bold\xA2 words"};
+                                 "\x05\x02\x40With its own margins and \x95"
+                                 "bold\xA2 words"};
     for (int n = 1; n <= 3; ++n) {
       auto buffer = files.record_buffer();
       std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});

@@ -49,10 +49,19 @@ ForeignFormat foreign_format(std::uint8_t choice) {
   ForeignFormat f;
   f.file_type = file_type::kAscii + choice % 3;
   switch ((choice / 3) % 4) {
-    case 0: f.first_delimiter = 13; break;
-    case 1: f.first_delimiter = 13; f.second_delimiter = 13; break;
-    case 2: f.first_delimiter = 12; break;
-    default: f.first_delimiter = 32 + (choice / 12) % 96; break;
+    case 0:
+      f.first_delimiter = 13;
+      break;
+    case 1:
+      f.first_delimiter = 13;
+      f.second_delimiter = 13;
+      break;
+    case 2:
+      f.first_delimiter = 12;
+      break;
+    default:
+      f.first_delimiter = 32 + (choice / 12) % 96;
+      break;
   }
   return f;
 }
@@ -91,9 +100,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::uint8_t choice = data[0];
   const std::span<const std::uint8_t> bytes(data + 1, size - 1);
   switch (choice % 3) {
-    case 0: read_vlr(bytes); break;
-    case 1: read_foreign(static_cast<std::uint8_t>(choice / 3), bytes); break;
-    default: read_headers_and_fields(bytes); break;
+    case 0:
+      read_vlr(bytes);
+      break;
+    case 1:
+      read_foreign(static_cast<std::uint8_t>(choice / 3), bytes);
+      break;
+    default:
+      read_headers_and_fields(bytes);
+      break;
   }
   return 0;
 }

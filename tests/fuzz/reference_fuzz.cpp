@@ -14,18 +14,13 @@
 #include "refman/reference_format.h"
 #include "storage/record_text.h"
 
-namespace {
-
-using fylo::fuzzing::check;
 using namespace fylo;
-
-}  // namespace
+using fuzzing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const int last_field = refman::kReferenceFields + 1 + data[0] % 20;
-  const auto [style_text, record_text] =
-      fuzzing::split_parts<2>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const auto [style_text, record_text] = fuzzing::split_parts<2>(data + 1, size - 1);
   const std::vector<std::uint8_t> style_bytes = fuzzing::record_buffer_of(style_text);
   const std::vector<std::uint8_t> record = fuzzing::record_buffer_of(record_text);
   const refman::ReferenceStyle style = refman::style_from_record(style_bytes);

@@ -28,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const int d = 1 << (data[0] % 5);
   const int fields = (data[0] / 5) % 16;
-  const auto [key_text, record_text] =
-      fylo::fuzzing::split_parts<2>(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
+  const auto [key_text, record_text] = fylo::fuzzing::split_parts<2>(data + 1, size - 1);
 
   SearchKeys keys;
   std::string_view rest = key_text;

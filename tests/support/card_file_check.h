@@ -61,8 +61,8 @@ inline std::string check_card_file(storage::CardFiles& files, int s) {
     const auto found = placed.find(text);
     const int indexed = found == placed.end() ? 0 : found->second;
     if (indexed != times)
-      return "\"" + text.substr(0, 40) + "\" lies " + std::to_string(times) + " times in the file but the index places it " +
-             std::to_string(indexed) + " times";
+      return "\"" + text.substr(0, 40) + "\" lies " + std::to_string(times) +
+             " times in the file but the index places it " + std::to_string(indexed) + " times";
   }
   for (const auto& [text, times] : placed)
     if (!in_order.contains(text)) return "\"" + text.substr(0, 40) + "\" is placed by the index but not in the file";
