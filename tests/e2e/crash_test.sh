@@ -27,10 +27,11 @@ new_text="$added$old_text"
 saved_text="$new_text"$'\n'  # the editor ends the line it wrapped to
 runs=0
 
-# Waits up to 60 s for one of two texts; sets seen to the one seen.
+# Waits up to 4 minutes (an index build of the sanitized program on a busy
+# machine) for one of two texts; sets seen to the one seen.
 seen=""
 wait_for_either() {
-  for _ in $(seq 600); do
+  for _ in $(seq 2400); do
     local now
     now="$(screen)"
     if grep -qF -- "$1" <<<"$now"; then seen="$1"; return 0; fi
@@ -49,7 +50,8 @@ start_fylo() {
     keys "clear; '$binary'; echo \"exit code \$?\"" Enter
   else
     [[ -n "${1:-}" ]] && inject="-e inject=write:signal=KILL:when=$1"
-    keys "clear; strace -f -qq -o '$E2E_DIR/writes' -e trace=write -P '$work/CARDS.FYL' -P '$work/CARDS.MAP' -P '$work/CARDS.MAP~' $inject '$binary'; echo \"exit code \$?\"" Enter
+    # LeakSanitizer cannot run under ptrace; the other tmux tests look for leaks.
+    keys "clear; ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o '$E2E_DIR/writes' -e trace=write -P '$work/CARDS.FYL' -P '$work/CARDS.MAP' -P '$work/CARDS.MAP~' $inject '$binary'; echo \"exit code \$?\"" Enter
   fi
   wait_for "Press any key to continue."
   keys x
