@@ -4,7 +4,7 @@ CMAKE_FLAGS ?=
 
 FUZZ_SECONDS ?= 300
 
-.PHONY: all build run test bench fuzz examples clean
+.PHONY: all build run test bench fuzz examples install clean
 
 all: build
 
@@ -36,6 +36,13 @@ bench:
 	cmake --build build-bench -j $(JOBS)
 	@for b in build-bench/*_bench; do echo "== $$b"; $$b; done
 	bench/compare.sh build-bench
+	@echo "== bench/fylotool_bench.sh"; bash bench/fylotool_bench.sh build-bench/fylotool
+
+# Installs fylo, fylotool and their manual pages under PREFIX; DESTDIR, when
+# set, is put in front of every path (for packaging).
+PREFIX ?= /usr/local
+install: build
+	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
 # The fuzz targets of tests/fuzz, built with clang and libFuzzer, each run
 # for FUZZ_SECONDS from its seeds and the corpus it grew in earlier runs.

@@ -21,6 +21,7 @@ set(FYLO_LAYERS
   "dirs       : editor"
   "refman     : editor"
   "app        : search transfer print dirs refman"
+  "fylotool   : search print"
   "fuzz       : app"
 )
 

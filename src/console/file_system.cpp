@@ -352,9 +352,9 @@ std::optional<FileId> File::id() const {
   return FileId{st.st_dev, st.st_ino};
 }
 
-bool File::try_lock() {
+bool File::try_lock(LockKind kind) {
   if (!check_open()) return false;
-  if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) return true;
+  if (::flock(fd_, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
   fail();
   return false;
 }

@@ -131,8 +131,10 @@ class File {
   bool linked();
   // Takes an advisory lock on the whole file, so that a second program does
   // not write the same card file at once. False when another holds it.
-  // Closing the file releases it.
-  [[nodiscard]] bool try_lock();
+  // Closing the file releases it. Shared locks, which readers take, keep
+  // out the exclusive one of a writer, and each other not.
+  enum class LockKind { kExclusive, kShared };
+  [[nodiscard]] bool try_lock(LockKind kind = LockKind::kExclusive);
   void close();
   // The faults a test planned for this file (see file_faults.h).
   void inject(std::shared_ptr<FileFaults> faults) { faults_ = std::move(faults); }

@@ -27,7 +27,7 @@ void load_definitions(CardFiles& files, const console::FileSystem& fs, int s, co
   FileSlot& def = files.slot(0);
   files.reset_slot(0);
   ReadResult h;
-  if (open_source_file(files, fs, 0, definitions, false).ok()) {
+  if (open_source_file(files, fs, 0, definitions, Lock::kNone).ok()) {
     h = files.read_header(0, 'S');
     if (!h.ok() && notice) notice(h.status);
   }
@@ -41,6 +41,15 @@ void load_definitions(CardFiles& files, const console::FileSystem& fs, int s, co
   files.reset_slot(0);
 }
 
+// Both files of the slot committed to the disk.
+Status sync_files(FileSlot& slot) {
+  const bool source_synced = slot.source.sync() == 0;
+  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
+  if (source_synced && index_synced) return {};
+  const console::File& failed = source_synced ? slot.index : slot.source;
+  return file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
+}
+
 void set_slot_name(FileSlot& slot, std::string_view name) {
   std::fill(slot.file_name.begin() + kFileNamePrefix, slot.file_name.end(), '\0');
   std::copy_n(name.begin(), std::min(name.size(), kFileNameKept), slot.file_name.begin() + kFileNamePrefix);
@@ -48,7 +57,7 @@ void set_slot_name(FileSlot& slot, std::string_view name) {
 
 }  // namespace
 
-Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, bool lock) {
+Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name, Lock lock) {
   FileSlot& slot = files.slot(s);
   slot.clear_field_tables();
   slot.source = console::File{};
@@ -56,7 +65,10 @@ Status open_source_file(CardFiles& files, const console::FileSystem& fs, int s, 
   console::File file = path.empty() ? console::File{} : fs.open_path(path);
   // A file that can only be read opens for reading only (finish_open says so).
   if (!file.is_open()) return named_failure(Failure::kOpen, message::kUnableToOpen, name, file.error());
-  if (lock && !file.try_lock()) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
+  const bool locked = lock == Lock::kNone ||
+                      file.try_lock(lock == Lock::kShared ? console::File::LockKind::kShared
+                                                          : console::File::LockKind::kExclusive);
+  if (!locked) return named_failure(Failure::kOpen, message::kFileInUse, name, file.error());
   slot.source = std::move(file);
   slot.source_path = path;
   return {};
@@ -90,12 +102,13 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
 namespace {
 
 // Opens the index of the card file in slot s when there is one it may use
-// (CardFiles::take_index); its own index in use elsewhere refuses the file.
+// (CardFiles::take_index), locked as its source is; its own index in use
+// elsewhere refuses the file.
 Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                         const Notice& notice) {
+                         const Notice& notice, Lock lock) {
   FileSlot& slot = files.slot(s);
   const std::string index_name = index_file_name(name);
-  if (!index_name.empty() && !slot.read_only) {
+  if (!index_name.empty() && !slot.read_only && lock != Lock::kShared) {
     // What a build stopped half way left: a build in progress holds its lock.
     const std::string stale = fs.resolve(index_name) + std::string(kNewIndexSuffix);
     if (console::File left = fs.open_path(stale); left.is_open() && left.try_lock()) (void)fs.remove_path(stale);
@@ -105,20 +118,21 @@ Status open_usable_index(CardFiles& files, const console::FileSystem& fs, int s,
     if (notice) notice(taken);
     return {};
   }
-  if (!slot.index.try_lock()) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
+  const auto kind = lock == Lock::kShared ? console::File::LockKind::kShared : console::File::LockKind::kExclusive;
+  if (!slot.index.try_lock(kind)) return named_failure(Failure::kOpen, message::kIndexInUse, name, slot.index.error());
   return {};
 }
 
 }  // namespace
 
 Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                   const Notice& notice, const ForeignFormatQuestion& foreign_format) {
+                   const Notice& notice, const ForeignFormatQuestion& foreign_format, Lock lock) {
   FileSlot& slot = files.slot(s);
   if (ReadResult h = files.read_header(s, 'S'); !h.ok()) return std::move(h.status);
   if (Status read_only = files.read_only_reason(s); !read_only.ok() && notice) notice(read_only);
   slot.data_start = static_cast<std::int32_t>(header::kSize);
   slot.index_status = 'N';
-  if (Status index = open_usable_index(files, fs, s, name, notice); !index.ok()) return index;
+  if (Status index = open_usable_index(files, fs, s, name, notice, lock); !index.ok()) return index;
   if (slot.is_foreign()) {
     if (!slot.indexed()) {
       const int type = foreign_format ? foreign_format() : 0;
@@ -142,10 +156,10 @@ Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const
 }
 
 Status open_card_file(CardFiles& files, const console::FileSystem& fs, int s, const NameBuffer& name,
-                      const Notice& notice, int foreign_type) {
+                      const Notice& notice, int foreign_type, Lock lock) {
   files.reset_slot(s);
-  Status opened = open_source_file(files, fs, s, name);
-  if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; });
+  Status opened = open_source_file(files, fs, s, name, lock);
+  if (opened.ok()) opened = finish_open(files, fs, s, name, notice, [foreign_type] { return foreign_type; }, lock);
   if (!opened.ok()) files.reset_slot(s);
   return opened;
 }
@@ -191,7 +205,7 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
   return {};
 }
 
-StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
+StoreResult store_record(CardFiles& files, int f, std::int32_t r, Commit commit) {
   StoreResult result;
   FileSlot& slot = files.slot(f);
   // The order keeps a kill at any instant harmless: the bits of the new text
@@ -214,14 +228,17 @@ StoreResult store_record(CardFiles& files, int f, std::int32_t r) {
   if (signed_file)
     if (const Status indexed = index::write_signature(files, f, r); !indexed.ok())
       result.indexed = Status(indexed.kind(), message::kIndexNotUpdated, indexed.file(), indexed.error());
-  const bool source_synced = slot.source.sync() == 0;
-  const bool index_synced = !slot.index.is_open() || slot.index.sync() == 0;
-  if (!source_synced || !index_synced) {
-    const console::File& failed = source_synced ? slot.index : slot.source;
-    result.synced = file_failure(slot, failed, Failure::kSync, message::kNotOnDisk);
+  if (commit == Commit::kNow) {
+    result.synced = sync_files(slot);
+    result.counted = files.recount_records(f);
   }
-  result.counted = files.recount_records(f);
   return result;
+}
+
+Status commit_files(CardFiles& files, int f) {
+  Status synced = sync_files(files.slot(f));
+  Status counted = files.recount_records(f);
+  return synced.ok() ? counted : synced;
 }
 
 }  // namespace fylo::files

@@ -13,11 +13,15 @@
 
 namespace fylo::files {
 
+// How an open card file is locked: exclusively by whatever may write it, and
+// shared by a reader (the batch companion's reading commands).
+enum class Lock { kNone, kExclusive, kShared };
+
 // Opens the named source file for reading and writing (or for reading only,
-// when that is all it allows) into slot s, locked unless lock is false. kOpen
-// when it cannot be opened, kFileInUse (kOpen) when another program holds it.
+// when that is all it allows) into slot s, locked as asked. kOpen when it
+// cannot be opened, kFileInUse (kOpen) when another program holds it.
 storage::Status open_source_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
-                                 const storage::NameBuffer& name, bool lock = true);
+                                 const storage::NameBuffer& name, Lock lock = Lock::kExclusive);
 // mode 'O' opens (for reading only, when that is all it allows), 'B' creates
 // the index file of the name into slot s, locked (kIndexInUse when another
 // open file holds it; finish_open locks an opened one that is the file's
@@ -33,18 +37,18 @@ using Notice = std::function<void(const storage::Status&)>;
 // delimiter set), or 0 to give up the open.
 using ForeignFormatQuestion = std::function<int()>;
 
-// After open_source_file: reads the headers, opens the index, takes the
-// foreign format, counts the records and loads the field definitions; the
-// slot is then open (status O) under the name. A failure leaves the slot to
-// the caller to reset.
+// After open_source_file: reads the headers, opens the index (locked as the
+// source was), takes the foreign format, counts the records and loads the
+// field definitions; the slot is then open (status O) under the name. A
+// failure leaves the slot to the caller to reset.
 storage::Status finish_open(storage::CardFiles& files, const console::FileSystem& fs, int s,
                             const storage::NameBuffer& name, const Notice& notice,
-                            const ForeignFormatQuestion& foreign_format);
+                            const ForeignFormatQuestion& foreign_format, Lock lock = Lock::kExclusive);
 // The whole open, for callers without a screen: an unindexed foreign file
 // takes foreign_type with the slot's delimiter as set. A failure resets the slot.
 storage::Status open_card_file(storage::CardFiles& files, const console::FileSystem& fs, int s,
                                const storage::NameBuffer& name, const Notice& notice = {},
-                               int foreign_type = storage::file_type::kAscii);
+                               int foreign_type = storage::file_type::kAscii, Lock lock = Lock::kExclusive);
 
 // Creates the named source file (refused, kOpen "File present", when it
 // exists) and, for a card file that is not a DEF file and with_index, its
@@ -66,10 +70,32 @@ struct [[nodiscard]] StoreResult {
   bool complete() const { return stored() && indexed.ok() && synced.ok(); }
 };
 
+// When a stored record is committed to the disk: at once, or (a batch of
+// records appended) by commit_files after the last.
+enum class Commit { kNow, kLater };
+
 // Stores the record buffer as record r of open file f: the record, then its
 // signature strings (a native card file), then both files committed to the
 // disk, and the records counted afresh. Nothing after a failed write is
-// tried; the steps after a stored record are tried whatever fails.
-StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r);
+// tried; the steps after a stored record are tried whatever fails. With
+// kLater the commit and the count are left to commit_files.
+StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r, Commit commit = Commit::kNow);
+// Commits both files of f to the disk and counts its records afresh.
+storage::Status commit_files(storage::CardFiles& files, int f);
+
+// Progress of rebuild_index: started once the new index file is made and
+// its header written, then each record number as it is indexed (false stops
+// the work, the new index dropped), and finished when the records are done
+// with, indexed or not.
+struct IndexProgress {
+  std::function<void()> started;
+  std::function<bool(std::int32_t)> record;
+  std::function<void()> finished;
+};
+// Builds the index of open card file s anew with the given signature
+// strings per record, beside the old index, which it replaces only when
+// complete: a failure leaves the file with the index it had.
+storage::Status rebuild_index(storage::CardFiles& files, const console::FileSystem& fs, int s,
+                              int strings_per_record, const IndexProgress& progress = {});
 
 }  // namespace fylo::files

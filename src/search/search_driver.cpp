@@ -184,43 +184,21 @@ void SearchDriver::visit_one_by_one(int f) {
 }
 
 void SearchDriver::visit_screened(int f) {
-  storage::FileSlot& s = files_.slot(f);
-  const BlockScreen screen(s.strings_per_record);
-  const int per_block = screen.records_per_block();
-  std::int32_t blocks = 0;
-  if (s.file_type == storage::file_type::kFixed) {
-    blocks = record_total_ / per_block + 1;
-  } else {
-    const std::int64_t size = s.index.size();
-    if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
-  }
-  for (std::int32_t b = 1; b <= blocks && last_key_ != key::kEsc; ++b) {
-    // Blocks skipped whole read no record and poll no key.
+  const auto visit = [this, f](std::int32_t r) {
+    current() = r;
+    last_key_ = examine_record(f, r);
+    return last_key_ != key::kEsc;
+  };
+  // Before each block: blocks skipped whole read no record and poll no key.
+  const auto keep_going = [this] {
     if (!con_.keep_going()) {
       last_key_ = key::kEsc;
-      break;
+      return false;
     }
     if (list_.due()) show_held();
-    // A block that cannot be read screens nothing out: the text decides.
-    std::int32_t number = b;
-    const storage::ReadResult block = files_.read_index_block(f, number, 'M');
-    const std::span<const std::uint8_t> area = s.signature_bytes();
-    const std::uint16_t passing = block.ok() && block.length == static_cast<std::size_t>(s.block_size)
-                                      ? screen.screen_block(probes_, SignatureWords(area.data(), area.size()))
-                                      : std::uint16_t{0xFFFF};
-    if (passing == 0 && b != blocks) {
-      counts_.searched += per_block;
-      continue;
-    }
-    for (int e = 0; e < per_block && last_key_ != key::kEsc; ++e) {
-      const std::int32_t r = (b - 1) * per_block + e;
-      if (r < record_total_) ++counts_.searched;
-      if (!screen.passes(passing, e) || r < 1 || r > record_total_) continue;
-      ++counts_.screened;
-      current() = r;
-      last_key_ = examine_record(f, r);
-    }
-  }
+    return true;
+  };
+  visit_screened_records(files_, f, probes_, record_total_, counts_, visit, keep_going);
 }
 
 SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {

@@ -13,6 +13,7 @@
 #include "files/card_file.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
+#include "search/screened_records.h"
 #include "search/search_figures.h"
 #include "search/search_state.h"
 #include "storage/card_files.h"

@@ -12,7 +12,8 @@ for signal in TERM HUP; do
   shell_pid="$(tmux display-message -p -t "$E2E_SESSION" '#{pane_pid}')"
   pkill -"$signal" -P "$shell_pid" || fail "no fylo to signal"
   wait_for "exit code 0"
-  keys "clear; stty -a | grep -o ' echo ' ; echo shell-$signal-ok" Enter
+  # The quotes keep the typed command line from showing the text waited for.
+  keys "clear; stty -a | grep -o ' echo ' ; echo shell-$signal-'ok'" Enter
   wait_for "shell-$signal-ok"
   screen | grep -qx ' echo *' || fail "echo is off after SIG$signal"
   keys "clear; '$1'; echo \"exit code \$?\"" Enter

@@ -156,6 +156,54 @@ TEST_F(CardFileTest, AFailingSyncIsReportedAfterTheRecordIsWritten) {
   EXPECT_FALSE(unsynced.complete());
 }
 
+TEST_F(CardFileTest, ReadersShareALockThatKeepsWritersOut) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  files.reset_slot(kSlot);
+  storage::CardFiles reader, other_reader, writer;
+  ASSERT_TRUE(open_card_file(reader, fs, kSlot, name, {}, storage::file_type::kAscii, Lock::kShared).ok());
+  EXPECT_TRUE(open_card_file(other_reader, fs, kSlot, name, {}, storage::file_type::kAscii, Lock::kShared).ok());
+  const Status refused = open_card_file(writer, fs, kSlot, name);
+  EXPECT_EQ(refused.message(), message::kFileInUse);
+  reader.reset_slot(kSlot);
+  other_reader.reset_slot(kSlot);
+  ASSERT_TRUE(open_card_file(writer, fs, kSlot, name).ok());
+  EXPECT_EQ(open_card_file(reader, fs, kSlot, name, {}, storage::file_type::kAscii, Lock::kShared).message(),
+            message::kFileInUse);
+}
+
+TEST_F(CardFileTest, RecordsStoredInABatchAreCommittedAndCountedAtTheEnd) {
+  ASSERT_TRUE(create(storage::file_type::kVlr).ok());
+  for (std::int32_t r = 1; r <= 20; ++r) {
+    auto buffer = files.record_buffer();
+    std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
+    buffer[0] = static_cast<std::uint8_t>('a' + r);
+    ASSERT_TRUE(store_record(files, kSlot, r, Commit::kLater).stored());
+  }
+  EXPECT_EQ(count(), 0);  // not counted yet
+  ASSERT_TRUE(commit_files(files, kSlot).ok());
+  EXPECT_EQ(count(), 20);
+  faults("CARDS.FYL").fail_sync = true;
+  ASSERT_TRUE(reopen().ok());
+  EXPECT_EQ(commit_files(files, kSlot).message(), message::kNotOnDisk);
+}
+
+TEST_F(CardFileTest, AnIndexRebuiltWithoutAScreenReplacesTheOldOneWhenComplete) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  for (std::int32_t r = 1; r <= 10; ++r) ASSERT_TRUE(store(r, "card").complete());
+  std::vector<std::int32_t> seen;
+  int started = 0, finished = 0;
+  IndexProgress progress{[&] { ++started; }, [&](std::int32_t n) { return seen.push_back(n), true; }, [&] { ++finished; }};
+  ASSERT_TRUE(rebuild_index(files, fs, kSlot, 4, progress).ok());
+  EXPECT_EQ(started, 1);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(seen.size(), 10u);
+  EXPECT_EQ(files.slot(kSlot).strings_per_record, 4);
+  EXPECT_EQ(std::filesystem::file_size(dir.path() + "/CARDS.MAP"), 4u * 512u);  // header and records 0-11
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/CARDS.MAP~"));
+  ASSERT_TRUE(reopen().ok());
+  EXPECT_EQ(files.slot(kSlot).strings_per_record, 4);
+}
+
 // Opening with what it noticed, and saving with what it said.
 class MisnamedFileTest : public CardFileTest {
  protected:
