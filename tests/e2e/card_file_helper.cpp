@@ -54,8 +54,9 @@ int make(const std::filesystem::path& file, const std::string& type, std::int32_
   storage::CardFiles files;
   storage::FileSlot& slot = files.slot(kSlot);
   slot.file_type = type == "vlr" ? storage::file_type::kVlr : storage::file_type::kFixed;
-  // Fixed records of 100 bytes; VLR records as long as their text.
-  slot.record_size = slot.file_type == storage::file_type::kVlr ? 1 : 100;
+  // Fixed records of 100 bytes; VLR records as long as their text (at least
+  // 32 bytes, the smallest size the build form takes).
+  slot.record_size = slot.file_type == storage::file_type::kVlr ? 32 : 100;
   slot.set_strings_per_record(1);
   const storage::NameBuffer name{file.filename().string(), storage::ExtensionKind::kOther};
   if (const storage::Status made = files::create_card_file(files, fs, kSlot, name); !made.ok())

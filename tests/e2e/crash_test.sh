@@ -3,7 +3,8 @@
 # of Files > Index, on fixed-length and VLR card files of 100,000 records.
 # strace kills it as it is about to make its k-th write to the card file or
 # its index, for every write of a save; index builds are killed at their
-# first writes and at times spread through them. The helper then checks what it left: every record passes its
+# first writes and at times spread through them. fylotool check and the
+# helper then checks what it left: every record passes its
 # block's screening, a VLR file holds each record once (also after indexing
 # afresh), all 100,000 records are there and the saved record is its old or
 # its new text.
@@ -12,6 +13,8 @@ binary="$1"
 helper="${FYLO_CARD_FILE_HELPER:?the crash test needs FYLO_CARD_FILE_HELPER}"
 command -v strace >/dev/null || fail "the crash test needs strace"
 [[ -x "$helper" ]] || fail "no helper at $helper"
+fylotool="$(dirname "$helper")/fylotool"
+[[ -x "$fylotool" ]] || fail "no fylotool at $fylotool"
 
 count=100000
 record=50000
@@ -132,6 +135,8 @@ check() {
   shift
   local verdict
   verdict="$("$helper" check "$work/CARDS.FYL" "$count" "$@")" || fail "$what: $verdict"
+  # The batch companion's own check of the header, the places and the index.
+  verdict="$("$fylotool" check "$work/CARDS.FYL" 2>&1)" || fail "$what: fylotool check: $verdict"
   runs=$((runs + 1))
 }
 
