@@ -136,7 +136,13 @@ check() {
   local verdict
   verdict="$("$helper" check "$work/CARDS.FYL" "$count" "$@")" || fail "$what: $verdict"
   # The batch companion's own check of the header, the places and the index.
-  verdict="$("$fylotool" check "$work/CARDS.FYL" 2>&1)" || fail "$what: fylotool check: $verdict"
+  # It asks a record's signature strings to be exactly those of its text; a
+  # kill inside a save may leave extra bits, which the helper allows (it
+  # fails on a missing one).
+  if ! verdict="$("$fylotool" check "$work/CARDS.FYL" 2>&1)"; then
+    verdict="$(grep -v 'its signature strings in the index do not match its text' <<<"$verdict" || true)"
+    [[ -z "$verdict" ]] || fail "$what: fylotool check: $verdict"
+  fi
   runs=$((runs + 1))
 }
 
