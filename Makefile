@@ -2,7 +2,9 @@
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test bench examples install clean
+FUZZ_SECONDS ?= 300
+
+.PHONY: all build run test bench fuzz examples install clean
 
 all: build
 
@@ -42,5 +44,13 @@ PREFIX ?= /usr/local
 install: build
 	DESTDIR=$(DESTDIR) cmake --install build --prefix $(PREFIX)
 
+# The fuzz targets of tests/fuzz, built with clang and libFuzzer, each run
+# for FUZZ_SECONDS from its seeds and the corpus it grew in earlier runs.
+fuzz:
+	cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFYLO_FUZZ=ON \
+	      -DFYLO_TESTS=OFF $(CMAKE_FLAGS) >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+	TMPDIR=/dev/shm tests/fuzz/run_fuzzers.sh build-fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf build build-test build-bench
+	rm -rf build build-test build-bench build-fuzz

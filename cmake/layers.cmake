@@ -22,6 +22,7 @@ set(FYLO_LAYERS
   "refman     : editor"
   "app        : search transfer print dirs refman"
   "fylotool   : search print"
+  "fuzz       : app"
 )
 
 # The console's screen and prompts: storage and index, which never talk to

@@ -18,6 +18,11 @@ struct FileFaults {
   std::int64_t space_left = -1;      // bytes that may still be written; then ENOSPC
   bool fail_sync = false;            // sync fails (EIO)
   int syncs_left = -1;               // syncs that succeed; every later one fails (EIO)
+  // Write calls that still reach the disk; after them every write fails
+  // (EIO), leaving the files as a kill at that instant would. Shared by the
+  // files of one name, it counts the writes of a card file and its index
+  // together.
+  std::int64_t writes_left = -1;
   bool refuse_create = false;        // the file cannot be created (EACCES)
 };
 

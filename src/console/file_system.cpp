@@ -246,6 +246,11 @@ std::int64_t File::read(std::span<std::uint8_t> buffer) {
 std::int64_t File::write(std::span<const std::uint8_t> bytes) {
   if (!check_open()) return -1;
   if (!drop_chunk()) return -1;
+  if (faults_ && faults_->writes_left == 0) {
+    error_ = EIO;
+    return -1;
+  }
+  if (faults_ && faults_->writes_left > 0) --faults_->writes_left;
   if (const std::size_t allowed = writable(bytes.size()); allowed < bytes.size()) {
     const int planned = errno;
     const std::int64_t done = allowed == 0 ? 0 : write(bytes.first(allowed));

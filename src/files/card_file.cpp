@@ -146,6 +146,7 @@ Status finish_open(CardFiles& files, const console::FileSystem& fs, int s, const
   slot.status = 'O';
   slot.memory_first = slot.memory_last = 0;
   set_slot_name(slot, name.name);
+  if (Status settled = files.settle_record_move(s); !settled.ok() && notice) notice(settled);
   slot.record_count = files.record_count(s);
   if (slot.file_type >= file_type::kVlr)
     if (Status counted = files.recount_records(s); !counted.ok() && notice) notice(counted);
@@ -207,9 +208,24 @@ Status create_card_file(CardFiles& files, const console::FileSystem& fs, int s, 
 StoreResult store_record(CardFiles& files, int f, std::int32_t r, Commit commit) {
   StoreResult result;
   FileSlot& slot = files.slot(f);
+  // The order keeps a kill at any instant harmless: the bits of the new text
+  // join the old ones first, so that a search finds whichever text is on
+  // disk; then the record; then the bits of the old text go. A record the
+  // index cannot take is not written, as no search would find it.
+  const bool signed_file = !slot.is_foreign() && slot.indexed();
+  std::array<std::uint8_t, storage::index_format::kSignatureAreaSize> old_bits{};
+  if (signed_file)
+    if (const Status added = index::add_signature(files, f, r, old_bits); !added.ok()) {
+      result.written = Status(added.kind(), storage::message::kRecordNotSaved, added.file(), added.error());
+      return result;
+    }
   result.written = files.write_record(f, r);
-  if (!result.stored()) return result;
-  if (!slot.is_foreign())
+  if (!result.stored()) {
+    // The old text is still the record: its bits alone are put back.
+    if (signed_file) (void)index::restore_signature(files, f, r, old_bits);
+    return result;
+  }
+  if (signed_file)
     if (const Status indexed = index::write_signature(files, f, r); !indexed.ok())
       result.indexed = Status(indexed.kind(), message::kIndexNotUpdated, indexed.file(), indexed.error());
   if (commit == Commit::kNow) {

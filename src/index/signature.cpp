@@ -96,7 +96,12 @@ void clear_signature_columns(int strings_per_record, int first_column, Signature
   }
 }
 
-storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n) {
+namespace {
+
+// Reads record n's block, lets change alter its signature area (given the
+// record's first column) and writes the block back.
+template <class Change>
+storage::Status change_signature(storage::CardFiles& files, int f, std::int32_t n, const Change& change) {
   using storage::Failure;
   using storage::Status;
   namespace message = storage::message;
@@ -109,10 +114,31 @@ storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n
   if (!block.ok()) return std::move(block.status);
   if (block.length < static_cast<std::size_t>(s.block_size))
     return Status(Failure::kDamaged, message::kIndexBlockUnreadable, std::string(s.name()));
-  const SignatureArea area = s.signature_bytes();
-  clear_signature_columns(s.strings_per_record, first_column, area);
-  compute_signature(s.strings_per_record, first_column, files.record_buffer(), area);
+  change(s.signature_bytes(), first_column);
   return files.write_index_block(f, n);
+}
+
+}  // namespace
+
+storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n) {
+  const int d = files.slot(f).strings_per_record;
+  return change_signature(files, f, n, [&](SignatureArea area, int first_column) {
+    clear_signature_columns(d, first_column, area);
+    compute_signature(d, first_column, files.record_buffer(), area);
+  });
+}
+
+storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureArea before) {
+  const int d = files.slot(f).strings_per_record;
+  return change_signature(files, f, n, [&](SignatureArea area, int first_column) {
+    std::copy(area.begin(), area.end(), before.begin());
+    compute_signature(d, first_column, files.record_buffer(), area);
+  });
+}
+
+storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n,
+                                  std::span<const std::uint8_t, storage::index_format::kSignatureAreaSize> area) {
+  return change_signature(files, f, n, [&](SignatureArea to, int) { std::copy(area.begin(), area.end(), to.begin()); });
 }
 
 }  // namespace fylo::index

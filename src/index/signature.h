@@ -55,5 +55,14 @@ void clear_signature_columns(int strings_per_record, int first_column, Signature
 // record n of file f, extending the index by a block when n lies just past
 // its end. Ok for a file without index.
 storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n);
+// The same, but adding the text's bits to those the record has, clearing
+// none: a save writes this before the text, so that a kill at any instant
+// leaves every bit of whatever text is on disk in the index. before gets the
+// block's signature area as it was.
+storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureArea before);
+// Puts back the signature area that add_signature found, after the record
+// could not be written.
+storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n,
+                                  std::span<const std::uint8_t, storage::index_format::kSignatureAreaSize> area);
 
 }  // namespace fylo::index

@@ -77,6 +77,11 @@ class CardFiles {
   // position: a byte offset, or -1 to go on.
   ReadResult read_vlr_sequential(int f, std::int64_t position);
 
+  // After a kill in the middle of moving a VLR record that grew, keeps the
+  // copy the index places and blanks the other (index_format.h). Ok when no
+  // move was under way.
+  Status settle_record_move(int f);
+
   std::int32_t record_count(int f);
   // Counts the records afresh into the slot; fails (kDamaged) when a damaged
   // index made it count them from the source file, the first time only.
@@ -113,6 +118,17 @@ class CardFiles {
   void stop_read_ahead();
 
  private:
+  // The move note: the record moved and its old and new offsets; all zero
+  // for none.
+  struct MoveNote {
+    std::int32_t record = 0;
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+  };
+  Status write_move_note(int f, const MoveNote& note);
+  // Zeroes length bytes of an old copy at offset and counts them as unused.
+  Status blank_copy(int f, std::int32_t offset, std::size_t length);
+
   struct ReadAhead {
     int slot = -1;
     FileWindow source;

@@ -8,7 +8,16 @@
 // Block 0, the header block (B bytes): bytes 0-15 "Fylo Index  V3.0" (two
 // blanks before V; the first 13 bytes identify it), byte 16 zero, bytes
 // 17-255 laid out as the source header (source_header_format.h), the rest
-// zero. Field names are present only when both headers were written together.
+// zero but for the move note of a file with places. Field names are present
+// only when both headers were written together.
+//
+// The move note, bytes 256-267 of block 0 (three 32-bit signed numbers): while
+// a VLR record is written to the end of the source file (a new one, or one
+// that grew), its number, the offset of its old copy (-1 for none) and that
+// of its new one; all zero otherwise. Until the index places the new copy
+// the file holds a copy the index does not know, so opening a file whose
+// note is set after a kill keeps the copy that the index places and blanks
+// the other, and re-indexing never finds the record twice.
 //
 // Data block b (b >= 1) at offset b * B:
 //   fixed-length file: 512 bytes of signature area
@@ -48,6 +57,8 @@ inline constexpr int kForeignRecordsPerBlock = 16;
 inline constexpr std::size_t kForeignBlockSize = kMaxBlockSize;
 inline constexpr std::size_t kForeignOffsetTableSize = kOffsetEntrySize * kForeignRecordsPerBlock;
 inline constexpr std::int32_t kNoRecord = -1;
+inline constexpr std::size_t kMoveNoteOffset = 256;
+inline constexpr std::size_t kMoveNoteSize = 12;  // record, old offset, new offset
 
 inline constexpr int records_per_block(int strings_per_record) {
   return kColumns / strings_per_record;

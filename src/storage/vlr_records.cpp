@@ -14,7 +14,6 @@
 
 namespace fylo::storage {
 namespace {
-constexpr std::array<std::uint8_t, kMaxTextLength> kZeros{};
 
 // A place a record can have: in the record area, as long as a stored record
 // can be (its zero byte at least, a record at most).
@@ -108,30 +107,34 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   const auto text = std::span(record_).first(length);
 
   if (is_new || damaged || static_cast<std::int32_t>(length) > old_length) {
-    std::int64_t end = 0;
     if (file_size + static_cast<std::int64_t>(length) > std::numeric_limits<std::int32_t>::max())
       return not_saved(Failure::kNoSpace);
-    if (Status written = append_at_end(s, s.source, text, message::kRecordNotSaved, end); !written.ok())
+    // Until the index places the new copy, a kill leaves a copy that the
+    // index does not know beside the one it does; the note lets the next
+    // open keep only the one placed.
+    const bool blank_old = !is_new && !damaged;
+    const std::int32_t from = blank_old ? old_offset : index_format::kNoRecord;
+    const std::int32_t placed_record = n - (s.position_of(n) - p);
+    if (Status noted = write_move_note(f, {placed_record, from, static_cast<std::int32_t>(file_size)}); !noted.ok())
+      return noted;
+    std::int64_t end = 0;
+    if (Status written = append_at_end(s, s.source, text, message::kRecordNotSaved, end); !written.ok()) {
+      (void)write_move_note(f, {});  // the old copy is the only one still
       return written;
+    }
     s.set_place(p, static_cast<std::int32_t>(end), static_cast<std::int32_t>(length));
     if (Status placed = store_block(f, n, message::kRecordNotSaved); !placed.ok()) {
       // Without its place the text at the end would be no record, and a
       // later Files > Index would make it one.
-      (void)s.source.truncate(end);
+      if (s.source.truncate(end) == 0) (void)write_move_note(f, {});
       return placed;
     }
+    if (blank_old)
+      if (Status blanked = blank_copy(f, old_offset, static_cast<std::size_t>(std::max(old_length, std::int32_t{1})));
+          !blanked.ok())
+        return blanked;
+    if (Status cleared = write_move_note(f, {}); !cleared.ok()) return cleared;
     if (damaged) return Status(Failure::kLeftover, message::kPlaceDamagedSaved, std::string(s.name()));
-    if (is_new) return {};
-
-    const std::size_t blank = static_cast<std::size_t>(std::max(old_length, std::int32_t{1}));
-    if (!write_at(s, s.source, old_offset, std::span(kZeros).first(blank), message::kOldCopyNotCleared).ok())
-      return Status(Failure::kLeftover, message::kOldCopyNotCleared, std::string(s.name()), s.source.error());
-    s.unused_bytes = static_cast<std::int32_t>(std::min<std::int64_t>(
-        static_cast<std::int64_t>(s.unused_bytes) + static_cast<std::int64_t>(blank), std::numeric_limits<std::int32_t>::max()));
-    std::array<std::uint8_t, 4> count{};
-    encode_fixed32(count, 0, s.unused_bytes);
-    if (!write_at(s, s.source, header::kUnusedBytesOffset, count, message::kUnusedCountNotStored).ok())
-      return Status(Failure::kLeftover, message::kUnusedCountNotStored, std::string(s.name()), s.source.error());
     return {};
   }
 

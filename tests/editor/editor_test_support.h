@@ -95,4 +95,19 @@ inline std::string without(std::string s, char removed) {
   return s;
 }
 
+// Lays out and gathers; the text buffer is the record buffer of 5000 bytes
+// (or more, for the longest texts).
+inline std::string round_trip(const RecordForm& form, const std::string& text) {
+  auto buffer = record(text, std::max(storage::kRecordBufferSize, text.size() + 1));
+  LineBuffer lines;
+  const CursorPosition found = layout_record(form, buffer, lines, 0);
+  return gather_all(form, lines, found);
+}
+
+// The text proper: after the margin prefix, without soft line ends.
+inline std::string content(const std::string& text) {
+  const std::size_t start = !text.empty() && text[0] == '\x05' ? 3 : 0;
+  return without(text.substr(std::min(start, text.size())), '\n');
+}
+
 }  // namespace fylo::editor::testing

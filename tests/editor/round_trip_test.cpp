@@ -73,21 +73,6 @@ class RecordGenerator {
   std::mt19937 rng_;
 };
 
-// Lays out and gathers; the text buffer is the record buffer of 5000 bytes
-// (or more, for the longest generated texts).
-std::string round_trip(const RecordForm& form, const std::string& text) {
-  auto buffer = record(text, std::max(storage::kRecordBufferSize, text.size() + 1));
-  LineBuffer lines;
-  const CursorPosition found = layout_record(form, buffer, lines, 0);
-  return gather_all(form, lines, found);
-}
-
-// The text proper: after the margin prefix, without soft line ends.
-std::string content(const std::string& text) {
-  const std::size_t start = !text.empty() && text[0] == '\x05' ? 3 : 0;
-  return without(text.substr(std::min(start, text.size())), '\n');
-}
-
 TEST(RoundTrip, GatheringIsStableUnderLayoutAndGatherAgain) {
   RecordGenerator gen(20240517);
   int overflowed = 0;

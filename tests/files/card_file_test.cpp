@@ -122,11 +122,23 @@ TEST_F(CardFileTest, NoSpaceHalfWayThroughASaveKeepsWhatWasStored) {
   EXPECT_EQ(read(1), "kept");
 }
 
-TEST_F(CardFileTest, AnIndexWriteThatStopsShortIsTheIndexStep) {
+TEST_F(CardFileTest, ARecordWhoseBitsTheIndexCannotTakeIsNotWritten) {
   ASSERT_TRUE(create(storage::file_type::kFixed).ok());
   faults("CARDS.MAP").write_error_at = 512 + 100;  // inside block 1
   ASSERT_TRUE(reopen().ok());
   const StoreResult half = store(1, "text");
+  EXPECT_FALSE(half.stored()) << "no search would find it";
+  EXPECT_EQ(half.written.message(), storage_message::kRecordNotSaved);
+  EXPECT_EQ(count(), 0);
+}
+
+TEST_F(CardFileTest, AnIndexWriteThatFailsAfterTheRecordIsTheIndexStep) {
+  ASSERT_TRUE(create(storage::file_type::kFixed).ok());
+  ASSERT_TRUE(store(1, "text").complete());
+  // The first block write (the new bits) goes through; the second fails.
+  faults("CARDS.MAP").writes_left = 1;
+  ASSERT_TRUE(reopen().ok());
+  const StoreResult half = store(1, "longer text");
   EXPECT_TRUE(half.stored());
   EXPECT_EQ(half.indexed.message(), message::kIndexNotUpdated);
   EXPECT_FALSE(half.complete());
