@@ -8,6 +8,7 @@
 //   search_tool search CARD.FYL KEY                one automatic search of the
 //       indexed file, found records shown as top lines; prints the found count
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -99,7 +100,9 @@ class Run {
       : con_(platform_),
         fs_(std::filesystem::absolute(card).parent_path().string()),
         commands_(con_, files_, fs_),
-        name_{std::filesystem::path(card).filename().string(), storage::ExtensionKind::kOther} {}
+        name_{std::filesystem::path(card).filename().string(), storage::ExtensionKind::kOther} {
+    files_.use_signature_caches({storage::user_cache_directory(), {}});
+  }
   ~Run() { files_.reset_slot(kSlot); }
 
   console::Console& console() { return con_; }
@@ -155,8 +158,13 @@ int search_card(const std::string& card, const std::string& key) {
   editor::BlockStore blocks;
   editor::EditorContext context{run.console(), lines, blocks};
   search::SearchDriver driver(run.files(), state, context);
+  const auto t0 = std::chrono::steady_clock::now();
   driver.search_file(kSlot);
+  const auto t1 = std::chrono::steady_clock::now();
+  if (std::getenv("SEARCH_TOOL_COUNTS")) std::fprintf(stderr, "search %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
   std::printf("%ld\n", static_cast<long>(driver.counts().found));
+  if (std::getenv("SEARCH_TOOL_COUNTS"))
+    std::fprintf(stderr, "searched %ld screened %ld\n", static_cast<long>(driver.counts().searched), static_cast<long>(driver.counts().screened));
   return 0;
 }
 

@@ -69,15 +69,25 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   forget_read_ahead();
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   if (n < 0) return Status(Failure::kNoRecord, text, std::string(s.name()));
-  const std::int64_t b = s.block_size;
   const std::int32_t block = s.block_of(n);
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
-  if (Status written = write_at(s, s.index, block * b, buffer, text); !written.ok()) {
+  before_index_write(f);
+  SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
+  // The words the block has on the disk, so that the cache changes only
+  // those that this write changes.
+  std::array<std::uint8_t, index_format::kSignatureAreaSize> old{};
+  const bool had_old = cache.ready() && s.index.seek(static_cast<std::int64_t>(block) * s.block_size +
+                                                     static_cast<std::int64_t>(s.signature_area)) >= 0 &&
+                       s.index.read(old) == static_cast<std::int64_t>(old.size());
+  if (Status written = write_at(s, s.index, static_cast<std::int64_t>(block) * s.block_size, buffer, text);
+      !written.ok()) {
     s.cached_block = -1;
+    cache.block_written(block, s.signature_bytes(), nullptr);  // the block may be anything now
     return written;
   }
+  cache.block_written(block, s.signature_bytes(), had_old ? old.data() : nullptr);
   if (in_memory_index(s, block))
-    std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block * b));
+    std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block) * s.block_size);
   s.cached_block = block;
   return {};
 }
@@ -89,17 +99,18 @@ Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const 
   forget_read_ahead();
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
-  if (Status written = write_at(s, s.index, first * b, blocks, text); !written.ok()) {
-    s.cached_block = -1;
-    return written;
-  }
+  before_index_write(f);
+  const Status written = write_at(s, s.index, first * b, blocks, text);
+  if (!written.ok()) s.cached_block = -1;
   const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
+  SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
   for (std::int32_t k = 0; k < count; ++k) {
-    if (!in_memory_index(s, first + k)) continue;
-    const auto from = blocks.begin() + static_cast<std::ptrdiff_t>(k * b);
-    std::copy(from, from + b, memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
+    const auto block = blocks.subspan(static_cast<std::size_t>(k * b), static_cast<std::size_t>(b));
+    cache.block_written(first + k, block.subspan(s.signature_area).first<index_format::kSignatureAreaSize>(), nullptr);
+    if (!written.ok() || !in_memory_index(s, first + k)) continue;
+    std::copy(block.begin(), block.end(), memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
   }
-  return {};
+  return written;
 }
 
 BlockAppend CardFiles::append_block(int f, std::string_view text) {
@@ -112,6 +123,7 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   std::int32_t number = -1;
   bool second_block = false;
+  before_index_write(f);
   for (int round = 0; round < 2; ++round) {
     const bool header_only = size <= b;
     s.clear_block(header_only);
@@ -125,6 +137,7 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
       s.cached_block = -1;
       return {std::move(written)};
     }
+    caches_[static_cast<std::size_t>(f)].block_written(number, s.signature_bytes(), nullptr);
     size = (static_cast<std::int64_t>(number) + 1) * b;
     if (!second_block || round == 1) break;
   }
