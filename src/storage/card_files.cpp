@@ -33,14 +33,14 @@ CardFiles::CardFiles() {
 }
 
 CardFiles::~CardFiles() {
-  for (int f = 0; f < kFileSlots; ++f) caches_[static_cast<std::size_t>(f)].close(slots_[static_cast<std::size_t>(f)].index);
+  for (int f = 0; f < kFileSlots; ++f) close_signature_cache(f);
 }
 
 void CardFiles::reset_slot(int f) {
   if (!valid_slot(f)) return;
   if (read_ahead_ && read_ahead_->slot == f) stop_read_ahead();
+  close_signature_cache(f);
   FileSlot& s = slots_[static_cast<std::size_t>(f)];
-  caches_[static_cast<std::size_t>(f)].close(s.index);
   s = FileSlot{};
   set_name_prefix(s, f);
 }

@@ -131,6 +131,9 @@ class CardFiles {
   // reads the index blocks. Every write of f's index through this table
   // keeps it exact.
   SignatureCache* signature_cache(int f);
+  // Ends the session of writes of file f's cache and forgets it (an index
+  // about to be replaced).
+  void close_signature_cache(int f);
   // Removes the cache of an index that has been replaced.
   void remove_signature_cache(const console::FileId& index) const;
   // Where the bytes of record r of file f lie in its source file, as far as

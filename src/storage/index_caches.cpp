@@ -19,6 +19,10 @@ SignatureCache* CardFiles::signature_cache(int f) {
   return cache.prepare_search(cache_setting_, s.index, index_geometry(s)) ? &cache : nullptr;
 }
 
+void CardFiles::close_signature_cache(int f) {
+  if (valid_slot(f)) caches_[static_cast<std::size_t>(f)].close(slot(f).index);
+}
+
 void CardFiles::remove_signature_cache(const console::FileId& index) const {
   if (!cache_setting_.directory.empty())
     (void)console::remove_regular_file(signature_cache_path(cache_setting_.directory, index));
