@@ -4,11 +4,11 @@
 //   search_tool text FORTUNE_DIR RECORDS OUT.TXT   sentences of the fortune
 //       files made into RECORDS records, one a line (the same text every run)
 //   search_tool card TEXT CARD.FYL                 the lines as a VLR card file
-//   search_tool index CARD.FYL                     Files Index at density 1
+//   search_tool index CARD.FYL                     Files Index at density 1 (and
+//       the index's signature cache, in the user's cache directory)
 //   search_tool search CARD.FYL KEY                one automatic search of the
 //       indexed file, found records shown as top lines; prints the found count
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -158,13 +158,8 @@ int search_card(const std::string& card, const std::string& key) {
   editor::BlockStore blocks;
   editor::EditorContext context{run.console(), lines, blocks};
   search::SearchDriver driver(run.files(), state, context);
-  const auto t0 = std::chrono::steady_clock::now();
   driver.search_file(kSlot);
-  const auto t1 = std::chrono::steady_clock::now();
-  if (std::getenv("SEARCH_TOOL_COUNTS")) std::fprintf(stderr, "search %.2f ms\n", std::chrono::duration<double, std::milli>(t1 - t0).count());
   std::printf("%ld\n", static_cast<long>(driver.counts().found));
-  if (std::getenv("SEARCH_TOOL_COUNTS"))
-    std::fprintf(stderr, "searched %ld screened %ld\n", static_cast<long>(driver.counts().searched), static_cast<long>(driver.counts().screened));
   return 0;
 }
 

@@ -82,7 +82,7 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   if (Status written = write_at(s, s.index, static_cast<std::int64_t>(block) * s.block_size, buffer, text);
       !written.ok()) {
     s.cached_block = -1;
-    cache.block_written(block, s.signature_bytes(), nullptr);  // the block may be anything now
+    cache.write_failed();
     return written;
   }
   cache.block_written(block, s.signature_bytes(), had_old ? old.data() : nullptr);
@@ -100,17 +100,20 @@ Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const 
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
   before_index_write(f);
-  const Status written = write_at(s, s.index, first * b, blocks, text);
-  if (!written.ok()) s.cached_block = -1;
-  const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
   SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
+  if (Status written = write_at(s, s.index, first * b, blocks, text); !written.ok()) {
+    s.cached_block = -1;
+    cache.write_failed();
+    return written;
+  }
+  const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
   for (std::int32_t k = 0; k < count; ++k) {
     const auto block = blocks.subspan(static_cast<std::size_t>(k * b), static_cast<std::size_t>(b));
     cache.block_written(first + k, block.subspan(s.signature_area).first<index_format::kSignatureAreaSize>(), nullptr);
-    if (!written.ok() || !in_memory_index(s, first + k)) continue;
+    if (!in_memory_index(s, first + k)) continue;
     std::copy(block.begin(), block.end(), memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
   }
-  return written;
+  return {};
 }
 
 BlockAppend CardFiles::append_block(int f, std::string_view text) {
@@ -135,6 +138,7 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
       // A block cut short would leave the index in part blocks.
       (void)s.index.truncate(static_cast<std::int64_t>(number) * b);
       s.cached_block = -1;
+      caches_[static_cast<std::size_t>(f)].write_failed();
       return {std::move(written)};
     }
     caches_[static_cast<std::size_t>(f)].block_written(number, s.signature_bytes(), nullptr);

@@ -58,6 +58,11 @@ class SignatureCache {
   // had (none when it was not in the file): only words that changed are
   // written.
   void block_written(std::int32_t block, Area area, const std::uint8_t* old);
+  // A write of the index failed part way: what its blocks hold is not known,
+  // and the next search makes the cache again.
+  void write_failed() {
+    if (state_ == State::kDirty) give_up(State::kNone);
+  }
   // Ends a session of writes: the words synced, then the index's stamp
   // written. Then forgets the cache.
   void close(console::File& index);
