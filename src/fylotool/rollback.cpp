@@ -31,7 +31,7 @@ bool Rollback::undo() {
     // Through the open-file table, which keeps the index's signature cache
     // exact.
     storage::CardFiles& files = card_.files();
-    const bool cut = files.truncate_index(kCardSlot, index_size_).ok();
+    const bool cut = files.cut_index_back(kCardSlot, index_size_).ok();
     ok = ok && cut;
     if (!block_.empty())
       ok = ok && files.write_index_blocks(kCardSlot, static_cast<std::int32_t>(block_offset_ / s.block_size), block_).ok();

@@ -122,8 +122,6 @@ class CardFiles {
   // builder that makes them in memory writes many at once).
   Status write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks);
 
-  // Cuts file f's index back to size bytes (appends taken back).
-  Status truncate_index(int f, std::int64_t size);
 
   // ---- Signature caches ----
   // Where the signature caches of the indexes live; none are kept while the

@@ -133,6 +133,7 @@ Status CardFiles::cut_index_back(int f, std::int64_t size) {
   const std::int64_t now = s.index.size();
   if (now < 0) return file_failure(s, s.index, Failure::kRead, message::kIndexBlockNotStored);
   if (now <= size) return {};
+  before_index_write(f);
   if (s.cached_block >= 0 && static_cast<std::int64_t>(s.cached_block) * s.block_size >= size) s.cached_block = -1;
   if (s.index.truncate(size) != 0) return file_failure(s, s.index, Failure::kWrite, message::kIndexBlockNotStored);
   return {};

@@ -28,16 +28,6 @@ void CardFiles::remove_signature_cache(const console::FileId& index) const {
     (void)console::remove_regular_file(signature_cache_path(cache_setting_.directory, index));
 }
 
-Status CardFiles::truncate_index(int f, std::int64_t size) {
-  const std::string_view text = message::kIndexBlockNotStored;
-  if (!valid_slot(f) || !slot(f).index.is_open()) return Status(Failure::kNoIndex, text);
-  FileSlot& s = slot(f);
-  forget_read_ahead();
-  before_index_write(f);
-  s.cached_block = -1;
-  return s.index.truncate(size) == 0 ? Status{} : file_failure(s, s.index, Failure::kWrite, text);
-}
-
 std::optional<ByteRange> CardFiles::record_range(int f, std::int32_t r) {
   if (!valid_slot(f)) return std::nullopt;
   FileSlot& s = slot(f);
