@@ -92,6 +92,20 @@ class BlockPasses {
         },
         std::span(passing_));
     asked_ = false;
+    read_as_dense(count);
+  }
+
+  // Where many blocks pass, their records are read in the large windows of
+  // the read-ahead; where few do, each is read alone, and only its bytes.
+  void read_as_dense(std::int32_t count) {
+    constexpr std::int32_t kDenseRatio = 8;  // a block in 8 passing
+    const auto passing = std::count_if(passing_.begin(), passing_.end(), [](std::uint16_t p) { return p != 0; });
+    const bool dense = passing * kDenseRatio >= count;
+    if (dense == files_.reading_ahead(f_)) return;
+    if (dense)
+      files_.start_read_ahead(f_);
+    else
+      files_.stop_read_ahead();
   }
 
   // Reads that had to wait for the disk: the files are not all in memory.
@@ -108,18 +122,49 @@ class BlockPasses {
     storage::FileSlot& s = files_.slot(f_);
     asked_ = true;
     const int per_block = screen_.records_per_block();
+    Requests blocks(s.index);
     for (std::int32_t k = from - first_; k < count_; ++k)
       if (passing_[static_cast<std::size_t>(k)] != 0)
-        s.index.will_need(static_cast<std::int64_t>(first_ + k) * s.block_size, s.block_size);
+        blocks.add(static_cast<std::int64_t>(first_ + k) * s.block_size, s.block_size);
+    blocks.flush();
+    Requests records(s.source);
     for (std::int32_t k = from - first_; k < count_; ++k) {
       const std::uint16_t passing = passing_[static_cast<std::size_t>(k)];
       for (int e = 0; e < per_block && passing != 0; ++e) {
         const std::int32_t r = (first_ + k - 1) * per_block + e;
         if (!screen_.passes(passing, e) || r < 1 || r > total_) continue;
-        if (const auto range = files_.record_range(f_, r)) s.source.will_need(range->offset, range->length);
+        if (const auto range = files_.record_range(f_, r)) records.add(range->offset, range->length);
       }
     }
+    records.flush();
   }
+
+  // Byte ranges asked for, those that touch or overlap as one.
+  class Requests {
+   public:
+    explicit Requests(console::File& file) : file_(file) {}
+    void add(std::int64_t offset, std::int64_t length) {
+      if (length_ > 0 && offset >= offset_ && offset <= offset_ + length_ + kGap) {
+        length_ = std::max(length_, offset + length - offset_);
+        return;
+      }
+      flush();
+      offset_ = offset;
+      length_ = length;
+    }
+    void flush() {
+      file_.will_need(offset_, length_);
+      length_ = 0;
+    }
+
+   private:
+    // Bytes between two ranges are not asked for: measured, a request for
+    // them cost more than a request of its own for each range.
+    static constexpr std::int64_t kGap = 0;
+    console::File& file_;
+    std::int64_t offset_ = 0;
+    std::int64_t length_ = 0;
+  };
 
   storage::CardFiles& files_;
   int f_;
@@ -153,9 +198,6 @@ void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& p
     if (size > s.block_size) blocks = static_cast<std::int32_t>(size / s.block_size - 1);
   }
   BlockPasses passes(files, f, probes, screen, blocks, total);
-  // The cache says which blocks and records are read: each is read alone,
-  // not in the large windows that reading most of the file wants.
-  if (passes.from_cache()) files.stop_read_ahead();
   bool going = true;
   for (std::int32_t b = 1; b <= blocks && going; ++b) {
     if (keep_going && !keep_going()) return;

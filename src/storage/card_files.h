@@ -148,6 +148,7 @@ class CardFiles {
   // forgets what the windows hold.
   void start_read_ahead(int f);
   void stop_read_ahead();
+  bool reading_ahead(int f) const { return read_ahead_ && read_ahead_->slot == f; }
 
  private:
   // The move note: the record moved and its old and new offsets; all zero
