@@ -46,7 +46,6 @@ class BlockPasses {
       for (const int code : codes_) cache_->will_need(code, 1, std::min(blocks, cache_->blocks()));
   }
 
-  bool from_cache() const { return cache_ != nullptr; }
   // The bits of the records of block b that pass; blocks are asked for in
   // order.
   std::uint16_t passing(std::int32_t b) {

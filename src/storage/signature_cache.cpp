@@ -66,7 +66,7 @@ void SignatureCache::open_existing(console::File& index) {
   file_ = open_file(path_, false);
   const std::optional<console::FileStamp> now = index.stamp();
   HeaderBytes bytes{};
-  if (!file_.is_open() || file_.read_only() || !now || file_.seek(0) < 0 ||
+  if (!file_.is_open() || file_.read_only() || !now || geometry_.block_size <= 0 || file_.seek(0) < 0 ||
       file_.read(bytes) != static_cast<std::int64_t>(bytes.size()))
     return give_up(State::kNone);
   const std::span<const std::uint8_t> b(bytes);
