@@ -130,9 +130,9 @@ File File::open(const std::string& path) {
   return file;
 }
 
-File File::create(const std::string& path) {
+File File::create_with(const std::string& path, int flags, int mode) {
   File file;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, static_cast<mode_t>(mode));
   if (fd < 0) {
     file.error_ = errno;
     return file;
@@ -141,16 +141,9 @@ File File::create(const std::string& path) {
   return file;
 }
 
-File File::create_new(const std::string& path) {
-  File file;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    file.error_ = errno;
-    return file;
-  }
-  file.fd_ = fd;
-  return file;
-}
+File File::create(const std::string& path) { return create_with(path, O_TRUNC, 0666); }
+
+File File::create_new(const std::string& path) { return create_with(path, O_EXCL, 0600); }
 
 bool File::check_open() {
   if (fd_ >= 0) return true;

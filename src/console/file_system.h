@@ -174,6 +174,8 @@ class File {
 
  private:
   explicit File(int fd, bool read_only) : fd_(fd), read_only_(read_only) {}
+  // Creates the file at path, opened with these flags added and this mode.
+  static File create_with(const std::string& path, int flags, int mode);
   int refill_and_read_byte();
   // Gives up the chunk, moving the descriptor's offset to the logical one.
   bool drop_chunk();
