@@ -12,6 +12,8 @@
 # temporary directory that is removed at the end; BENCH_DIR keeps it, and a
 # later run with the same BENCH_DIR takes the text, card file and FTS5
 # table from there (to time another build of Fylo on the same data).
+# DENSITY (default 2) is the index density Fylo's index is built at: the
+# records are of 60 to 480 bytes, for which the Build form suggests 1 or 2.
 set -euo pipefail
 
 tool_dir=${1:-build-bench}
@@ -19,6 +21,7 @@ shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
 rounds=${ROUNDS:-5}
+density=${DENSITY:-2}
 fortunes=${FORTUNES:-/usr/share/games/fortunes}
 tool=$(cd "$tool_dir" && pwd)/search_tool
 export LC_ALL=C
@@ -95,7 +98,7 @@ for records in "${sizes[@]}"; do
   # once: it takes minutes at a million records).
   : >"$work/fylo_index"
   for ((r = 1; r <= 3; ++r)); do
-    s=$(now); "$tool" index "$card"; echo $(( $(now) - s )) >>"$work/fylo_index"
+    s=$(now); "$tool" index "$card" "$density"; echo $(( $(now) - s )) >>"$work/fylo_index"
   done
   if [ ! -s "$db" ] || [ ! -s "$work/fts_index.$records" ]; then
     rm -f "$db"
@@ -143,7 +146,7 @@ for records in "${sizes[@]}"; do
 
   peak=$( { /usr/bin/time -f %M "$tool" search "$card" the >/dev/null; } 2>&1 )
   echo
-  echo "Index building: Fylo $(ms $fylo_build) ms, FTS5 $(ms $fts_build) ms (ratio $(ratio $fylo_build $fts_build));" \
+  echo "Index building (density $density): Fylo $(ms $fylo_build) ms, FTS5 $(ms $fts_build) ms (ratio $(ratio $fylo_build $fts_build));" \
        "index $(( $(stat -c %s "$map") / 1000 )) kB (its signature cache" \
        "$(( $(du -k "$(signature_cache "$map")" | cut -f1) )) kB on the disk), FTS5 database $(( $(stat -c %s "$db") / 1000 )) kB" \
        "(its text included), card file $(( $(stat -c %s "$card") / 1000 )) kB."

@@ -4,8 +4,8 @@
 //   search_tool text FORTUNE_DIR RECORDS OUT.TXT   sentences of the fortune
 //       files made into RECORDS records, one a line (the same text every run)
 //   search_tool card TEXT CARD.FYL                 the lines as a VLR card file
-//   search_tool index CARD.FYL                     Files Index at density 1 (and
-//       the index's signature cache, in the user's cache directory)
+//   search_tool index CARD.FYL [DENSITY]           Files Index at DENSITY (1 if not given;
+//       with the index's signature cache, in the user's cache directory)
 //   search_tool search CARD.FYL KEY                one automatic search of the
 //       indexed file, found records shown as top lines; prints the found count
 #include <algorithm>
@@ -109,7 +109,9 @@ class Run {
   storage::CardFiles& files() { return files_; }
 
   bool open() { return files::open_card_file(files_, fs_, kSlot, name_).ok(); }
-  bool index() { return open() && files::build_index(commands_, kSlot, 1).ok() && files_.slot(kSlot).indexed(); }
+  bool index(int density) {
+    return open() && files::build_index(commands_, kSlot, density).ok() && files_.slot(kSlot).indexed();
+  }
 
  private:
   console::VirtualPlatform platform_;
@@ -141,7 +143,7 @@ int make_card(const std::string& text_path, const std::string& card) {
   return out ? 0 : 1;
 }
 
-int index_card(const std::string& card) { return Run(card).index() ? 0 : 1; }
+int index_card(const std::string& card, int density) { return Run(card).index(density) ? 0 : 1; }
 
 int search_card(const std::string& card, const std::string& key) {
   Run run(card);
@@ -169,9 +171,9 @@ int main(int argc, char** argv) {
   const std::vector<std::string> a(argv + 1, argv + argc);
   if (a.size() == 4 && a[0] == "text") return make_text(a[1], std::stol(a[2]), a[3]);
   if (a.size() == 3 && a[0] == "card") return make_card(a[1], a[2]);
-  if (a.size() == 2 && a[0] == "index") return index_card(a[1]);
+  if ((a.size() == 2 || a.size() == 3) && a[0] == "index") return index_card(a[1], a.size() == 3 ? std::stoi(a[2]) : 1);
   if (a.size() == 3 && a[0] == "search") return search_card(a[1], a[2]);
   std::fprintf(stderr,
-               "usage: search_tool text FORTUNE_DIR RECORDS OUT | card TEXT CARD | index CARD | search CARD KEY\n");
+               "usage: search_tool text FORTUNE_DIR RECORDS OUT | card TEXT CARD | index CARD [DENSITY] | search CARD KEY\n");
   return 2;
 }

@@ -7,6 +7,7 @@ e2e_start "$1"
 # A fixed-length file of 32-byte records, built by the program and filled here.
 records=1000000
 cards_row=" 1   CARDS.FYL          Fylo      None      32          0        $records"
+indexed_row=" 1   CARDS.FYL          Fylo      Sig       32          0        $records"
 open_new_card_file CARDS 32
 wait_for_row 2 " 1   CARDS.FYL          Fylo      Sig       32          0              0"
 quit_from_files_menu
@@ -20,10 +21,10 @@ open_cards() {
   run_fylo "$1"
   wait_for "Press any key to continue."
   keys x f o CARDS Enter
-  wait_for_row 2 "$cards_row"
 }
 
 open_cards "$1"
+wait_for_row 2 "$cards_row"
 keys Escape
 wait_for_row 23 "Open  Close  Records  List  Directory  Index  Fields  Memory  Status"
 keys i 1
@@ -43,7 +44,15 @@ elapsed_ms=$(( ($(date +%s%N) - started) / 1000000 ))
 (( elapsed_ms < 2000 )) || fail "SIGTERM took $elapsed_ms ms to end the indexing"
 [[ ! -e "$E2E_DIR/work/CARDS.MAP~" ]] || fail "a half-built index was left behind"
 
-# The files are sound: the card file opens with all its records.
+# The files are sound: the card file opens with all its records, without an
+# index when the signal stopped the build, or with the whole index when it
+# came as the index was finished (while its signature cache was being made).
 open_cards "$1"
+for _ in $(seq 100); do
+  row="$(screen | sed -n 3p | sed 's/ *$//')"
+  [[ "$row" == "$cards_row" || "$row" == "$indexed_row" ]] && break
+  sleep 0.1
+done
+[[ "$row" == "$cards_row" || "$row" == "$indexed_row" ]] || fail "the file did not open sound after SIGTERM: $row"
 quit_from_files_menu
 echo "long work: ok"
