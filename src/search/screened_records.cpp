@@ -17,6 +17,7 @@ namespace {
 // are read for all of them at once, and the disk is asked for the records
 // that pass before the first of them is visited.
 constexpr std::int32_t kBatchBlocks = 4096;
+constexpr std::int32_t kBlocksBetweenAsks = 256;
 
 // The trigram codes the probe list names, each once.
 std::vector<int> probe_codes(const ProbeList& probes) {
@@ -198,9 +199,13 @@ void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& p
   }
   BlockPasses passes(files, f, probes, screen, blocks, total);
   bool going = true;
+  std::int32_t skipped = 0;
   for (std::int32_t b = 1; b <= blocks && going; ++b) {
-    if (keep_going && !keep_going()) return;
     const std::uint16_t passing = passes.passing(b);
+    // A block skipped whole costs next to nothing: whether to go on is asked
+    // before each block whose records are read, and before the first and
+    // then every so many of the others.
+    if (keep_going && (passing != 0 || skipped++ % kBlocksBetweenAsks == 0) && !keep_going()) return;
     if (passing == 0 && b != blocks) {
       counts.searched += per_block;
       continue;

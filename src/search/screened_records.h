@@ -19,7 +19,8 @@ using PassingRecord = std::function<bool(std::int32_t r)>;
 // Screens the index blocks of file f, whose records are 1 to total, in
 // order, adding to counts.searched and counts.screened as it goes. A block
 // that cannot be read screens nothing out: the text decides. keep_going,
-// when given, is asked before each block; false ends the visit.
+// when given, is asked before each block with records that pass and every
+// few hundred blocks skipped whole; false ends the visit.
 void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& probes, std::int32_t total,
                             SearchCounts& counts, const PassingRecord& visit,
                             const std::function<bool()>& keep_going = {});

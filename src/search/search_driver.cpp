@@ -190,7 +190,7 @@ void SearchDriver::visit_screened(int f) {
     last_key_ = examine_record(f, r);
     return last_key_ != key::kEsc;
   };
-  // Before each block: blocks skipped whole read no record and poll no key.
+  // Between blocks: blocks skipped whole read no record and poll no key.
   const auto keep_going = [this] {
     if (!con_.keep_going()) {
       last_key_ = key::kEsc;
