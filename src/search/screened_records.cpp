@@ -15,8 +15,13 @@ namespace {
 
 // Blocks screened ahead at a time: the words of each trigram the keys name
 // are read for all of them at once, and the disk is asked for the records
-// that pass before the first of them is visited.
-constexpr std::int32_t kBatchBlocks = 4096;
+// that pass before the first of them is visited. A batch is as many blocks
+// as the words of the key's trigrams fill kBatchBytes with, within these
+// bounds (a few large reads, and little memory even for a key of every
+// trigram).
+constexpr std::int32_t kFewestBatchBlocks = 4096;
+constexpr std::int32_t kMostBatchBlocks = 32768;
+constexpr std::size_t kBatchBytes = 2 * 1024 * 1024;
 constexpr std::int32_t kBlocksBetweenAsks = 256;
 
 // The trigram codes the probe list names, each once.
@@ -41,10 +46,25 @@ class BlockPasses {
         blocks_(blocks),
         total_(total),
         cache_(files.signature_cache(f)),
-        codes_(probe_codes(probes)) {
+        codes_(probe_codes(probes)),
+        batch_blocks_(static_cast<std::int32_t>(
+            std::clamp<std::size_t>(kBatchBytes / (2 * std::max<std::size_t>(codes_.size(), 1)),
+                                    kFewestBatchBlocks, kMostBatchBlocks))) {
     // The runs of the words the probes read are asked for at once.
     if (cache_ != nullptr)
       for (const int code : codes_) cache_->will_need(code, 1, std::min(blocks, cache_->blocks()));
+  }
+
+  // The first block from b on whose records may pass, at most last: blocks
+  // that the cache's batch screens out are stepped over at once.
+  std::int32_t next_candidate(std::int32_t b, std::int32_t last) {
+    if (cache_ == nullptr || !cache_->ready() || b > cache_->blocks()) return b;
+    if (b < first_ || b >= first_ + count_ || cache_->changes() != changes_) screen_batch(b);
+    if (b < first_ || b >= first_ + count_) return b;
+    std::int32_t k = b - first_;
+    const std::int32_t end = std::min(count_, last - first_);
+    while (k < end && passing_[static_cast<std::size_t>(k)] == 0) ++k;
+    return first_ + k;
   }
 
   // The bits of the records of block b that pass; blocks are asked for in
@@ -75,7 +95,7 @@ class BlockPasses {
   void screen_batch(std::int32_t b) {
     count_ = 0;
     changes_ = cache_->changes();
-    const std::int32_t count = std::min({kBatchBlocks, cache_->blocks() - b + 1, blocks_ - b + 1});
+    const std::int32_t count = std::min({batch_blocks_, cache_->blocks() - b + 1, blocks_ - b + 1});
     words_.resize(codes_.size() * static_cast<std::size_t>(count) * 2);
     for (std::size_t i = 0; i < codes_.size(); ++i) {
       const auto run = std::span(words_).subspan(i * static_cast<std::size_t>(count) * 2, static_cast<std::size_t>(count) * 2);
@@ -174,6 +194,7 @@ class BlockPasses {
   std::int32_t total_;
   storage::SignatureCache* cache_;
   std::vector<int> codes_;
+  std::int32_t batch_blocks_;
   std::vector<std::uint8_t> words_;  // the batch's words, code after code
   std::vector<std::uint16_t> passing_;
   std::int32_t first_ = 0;
@@ -199,13 +220,22 @@ void visit_screened_records(storage::CardFiles& files, int f, const ProbeList& p
   }
   BlockPasses passes(files, f, probes, screen, blocks, total);
   bool going = true;
-  std::int32_t skipped = 0;
+  // Blocks skipped whole cost next to nothing: whether to go on is asked
+  // before each block whose records are read, and before the first block
+  // and then every so many of the others.
+  std::int32_t asked_at = -kBlocksBetweenAsks;
+  const auto stopped = [&](std::int32_t b) {
+    if (!keep_going) return false;
+    asked_at = b;
+    return !keep_going();
+  };
   for (std::int32_t b = 1; b <= blocks && going; ++b) {
+    if (b - asked_at >= kBlocksBetweenAsks && stopped(b)) return;
+    const std::int32_t next = passes.next_candidate(b, blocks);
+    counts.searched += (next - b) * per_block;
+    b = next;
     const std::uint16_t passing = passes.passing(b);
-    // A block skipped whole costs next to nothing: whether to go on is asked
-    // before each block whose records are read, and before the first and
-    // then every so many of the others.
-    if (keep_going && (passing != 0 || skipped++ % kBlocksBetweenAsks == 0) && !keep_going()) return;
+    if (passing != 0 && asked_at != b && stopped(b)) return;
     if (passing == 0 && b != blocks) {
       counts.searched += per_block;
       continue;

@@ -195,7 +195,7 @@ void SignatureCache::close(console::File& index) {
 bool SignatureCache::read_words(int t, std::int32_t first, std::span<std::uint8_t> out) {
   if (!ready()) return false;
   const auto count = static_cast<std::int64_t>(out.size());
-  if (file_.seek(format::word_offset(t, capacity_, first)) < 0 || file_.read(out) != count) {
+  if (file_.read_at(format::word_offset(t, capacity_, first), out) != count) {
     give_up(State::kUnavailable);
     return false;
   }

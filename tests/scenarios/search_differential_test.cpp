@@ -270,6 +270,44 @@ TEST(SearchAfterEdits, FindsWhatReadingEveryRecordFinds) {
   EXPECT_EQ(cache_of_cards(), kept) << "the cache was made again";
 }
 
+// An index of more blocks than one batch of the cache's words screens at
+// once (at density 5 a block is a record): the records that pass on either
+// side of a batch's end, and the counts, are those of reading every record.
+TEST(SearchManyBatches, FindsWhatReadingEveryRecordFinds) {
+  CardForm form;
+  form.vlr = true;
+  form.size = 32;
+  form.density = 5;
+  constexpr int kRecords = 70000;
+  const std::vector<int> marked = {1, 2, 4095, 4096, 4097, 32766, 32767, 32768, 32769, 40000, 65535, 65536, kRecords};
+  std::vector<std::string> records;
+  for (int n = 1; n <= kRecords; ++n)
+    records.push_back("card " + std::to_string(n) +
+                      (std::find(marked.begin(), marked.end(), n) != marked.end() ? " zanzibar" : " plain"));
+  Scenario s;
+  s.dir().write("CARDS.FYL", card_file("CARDS", form, records));
+  s.run(kPastTitle + "FO" "cards\r" + Esc + "I5" + Esc);
+  Scenario made;
+  made.run(kPastTitle + "FO" + build_keys("OUT", form) + Esc);
+  s.dir().write("OUT.FYL", made.dir().read("OUT.FYL"));
+  s.dir().write("OUT.MAP", made.dir().read("OUT.MAP"));
+  // Through file 1 in automatic mode; Esc at the prompt for file 2 shows the counts.
+  s.run(kPastTitle + "FO" "cards\r" "out\r" + Esc + Esc + "S" "1" + F4 + "F2" "OF" "MA" "DT" "Q" "zanzibar" + Enter +
+        Esc);
+  std::vector<std::string> expected;
+  for (const int n : marked) expected.push_back("card " + std::to_string(n) + " zanzibar");
+  EXPECT_EQ(vlr_records(s.dir().read("OUT.FYL")), expected);
+  long found = 0, searched = 0, screened = 0;
+  ASSERT_EQ(std::sscanf(s.text(23).c_str(), "Records found: %ld Records searched: %ld   Records screened: %ld", &found,
+                        &searched, &screened),
+            3)
+      << s.text(23);
+  EXPECT_EQ(found, 13);
+  EXPECT_EQ(searched, kRecords);
+  EXPECT_GE(screened, 13);
+  EXPECT_LT(screened, kRecords / 10) << "the index screened too little out";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     AllDensities, SearchDifferential,
     ::testing::Values(Case{false, 0, 1}, Case{false, 3, 2}, Case{false, 0, 3}, Case{false, 3, 4}, Case{false, 0, 5},
