@@ -105,9 +105,10 @@ bool RecordScan::holds(const Test& test, Text& text) const {
     if (at == text.to) return false;
     after = at + piece.size();
   }
-  // The pieces are found first at their earliest: if they end past the
-  // text, every place they stand in does.
-  return test.pieces == 0 || text.reaches(after);
+  // The pieces are found before the zero byte; with fields, first at their
+  // earliest: if they end past the last field, every place they stand in
+  // does.
+  return test.pieces == 0 || fields_ == 0 || text.reaches(after);
 }
 
 RecordScan::Verdict RecordScan::screen(std::span<const std::uint8_t> record) const {
