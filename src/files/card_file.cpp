@@ -213,16 +213,18 @@ StoreResult store_record(CardFiles& files, int f, std::int32_t r, Commit commit)
   // disk; then the record; then the bits of the old text go. A record the
   // index cannot take is not written, as no search would find it.
   const bool signed_file = !slot.is_foreign() && slot.indexed();
-  std::array<std::uint8_t, storage::index_format::kSignatureAreaSize> old_bits{};
+  index::SignatureBefore before;
   if (signed_file)
-    if (const Status added = index::add_signature(files, f, r, old_bits); !added.ok()) {
+    if (const Status added = index::add_signature(files, f, r, before); !added.ok()) {
       result.written = Status(added.kind(), storage::message::kRecordNotSaved, added.file(), added.error());
       return result;
     }
   result.written = files.write_record(f, r);
   if (!result.stored()) {
-    // The old text is still the record: its bits alone are put back.
-    if (signed_file) (void)index::restore_signature(files, f, r, old_bits);
+    // The old text is still the record: its bits alone are put back. Should
+    // that fail, the index keeps the new text's bits too, or a block that
+    // counts the record: the user is told.
+    if (signed_file) result.indexed = index::restore_signature(files, f, r, before);
     return result;
   }
   if (signed_file)

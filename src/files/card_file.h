@@ -62,7 +62,7 @@ storage::Status create_card_file(storage::CardFiles& files, const console::FileS
 // What storing a record did, step by step; each failed step has its text.
 struct [[nodiscard]] StoreResult {
   storage::Status written;  // the record itself (kLeftover: stored, an old copy not cleared)
-  storage::Status indexed;  // its signature strings
+  storage::Status indexed;  // its signature strings (not written: putting the old ones back)
   storage::Status synced;   // both files committed to the disk
   storage::Status counted;  // kDamaged: the records were counted from the source
 
@@ -76,9 +76,10 @@ enum class Commit { kNow, kLater };
 
 // Stores the record buffer as record r of open file f: the record, then its
 // signature strings (a native card file), then both files committed to the
-// disk, and the records counted afresh. Nothing after a failed write is
-// tried; the steps after a stored record are tried whatever fails. With
-// kLater the commit and the count are left to commit_files.
+// disk, and the records counted afresh. After a failed write the index is
+// only put back as it was; the steps after a stored record are tried
+// whatever fails. With kLater the commit and the count are left to
+// commit_files.
 StoreResult store_record(storage::CardFiles& files, int f, std::int32_t r, Commit commit = Commit::kNow);
 // Commits both files of f to the disk and counts its records afresh.
 storage::Status commit_files(storage::CardFiles& files, int f);

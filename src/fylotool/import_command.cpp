@@ -88,12 +88,11 @@ bool store_text(CardAccess& card, const std::vector<std::uint8_t>& text, std::in
   std::copy(text.begin(), text.end(), buffer.begin());
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(text.size()), buffer.end(), std::uint8_t{0});
   const files::StoreResult stored = files::store_record(card.files(), kCardSlot, r, files::Commit::kLater);
-  const storage::Status& failed = !stored.written.ok() ? stored.written : stored.indexed;
-  if (!stored.written.ok() || !stored.indexed.ok()) {
-    report(card.shown(), failed);
-    return false;
-  }
-  return true;
+  if (stored.written.ok() && stored.indexed.ok()) return true;
+  // A record not written may also have left the index as it was not.
+  for (const storage::Status* step : {&stored.written, &stored.indexed})
+    if (!step->ok()) report(card.shown(), *step);
+  return false;
 }
 
 // The slot's attributes for a new card file of these fields.

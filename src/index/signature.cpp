@@ -110,8 +110,8 @@ storage::Status change_signature(storage::CardFiles& files, int f, std::int32_t 
   if (!s.indexed()) return {};
   if (n < 0) return Status(Failure::kNoRecord, message::kIndexBlockNotStored, std::string(s.name()));
   const int first_column = s.position_of(n) * s.strings_per_record;
-  storage::ReadResult block = files.read_index_block(f, n, 'A');
-  if (!block.ok()) return std::move(block.status);
+  const storage::ReadResult block = files.read_index_block(f, n, 'A');
+  if (!block.ok()) return block.status;
   if (block.length < static_cast<std::size_t>(s.block_size))
     return Status(Failure::kDamaged, message::kIndexBlockUnreadable, std::string(s.name()));
   change(s.signature_bytes(), first_column);
@@ -128,17 +128,29 @@ storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n
   });
 }
 
-storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureArea before) {
-  const int d = files.slot(f).strings_per_record;
-  return change_signature(files, f, n, [&](SignatureArea area, int first_column) {
-    std::copy(area.begin(), area.end(), before.begin());
+storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureBefore& before) {
+  storage::FileSlot& s = files.slot(f);
+  before.index_size = s.indexed() ? s.index.size() : -1;
+  const int d = s.strings_per_record;
+  storage::Status added = change_signature(files, f, n, [&](SignatureArea area, int first_column) {
+    std::copy(area.begin(), area.end(), before.area.begin());
     compute_signature(d, first_column, files.record_buffer(), area);
   });
+  // Blocks appended for bits that could not be stored go again; the failure
+  // told is the one that stopped the save.
+  if (!added.ok() && before.index_size >= 0) (void)files.cut_index_back(f, before.index_size);
+  return added;
 }
 
-storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n,
-                                  std::span<const std::uint8_t, storage::index_format::kSignatureAreaSize> area) {
-  return change_signature(files, f, n, [&](SignatureArea to, int) { std::copy(area.begin(), area.end(), to.begin()); });
+storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n, const SignatureBefore& before) {
+  storage::FileSlot& s = files.slot(f);
+  if (!s.indexed()) return {};
+  const std::int64_t size = s.index.size();
+  if (size < 0) return storage::file_failure(s, s.index, storage::Failure::kRead, storage::message::kIndexBlockNotStored);
+  if (before.index_size >= 0 && size > before.index_size) return files.cut_index_back(f, before.index_size);
+  return change_signature(files, f, n, [&](SignatureArea to, int) {
+    std::copy(before.area.begin(), before.area.end(), to.begin());
+  });
 }
 
 }  // namespace fylo::index

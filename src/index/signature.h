@@ -52,17 +52,23 @@ void compute_signature(int strings_per_record, int first_column, std::span<const
 void clear_signature_columns(int strings_per_record, int first_column, SignatureArea area);
 
 // Stores the signature strings of the record buffer's text as those of
-// record n of file f, extending the index by a block when n lies just past
+// record n of file f, extending the index up to n's block when n lies past
 // its end. Ok for a file without index.
 storage::Status write_signature(storage::CardFiles& files, int f, std::int32_t n);
+
+// What add_signature changed, for restore_signature to undo.
+struct SignatureBefore {
+  std::array<std::uint8_t, storage::index_format::kSignatureAreaSize> area{};  // the block's, as it was
+  std::int64_t index_size = -1;  // the index file's size: blocks appended past it go again
+};
 // The same, but adding the text's bits to those the record has, clearing
 // none: a save writes this before the text, so that a kill at any instant
-// leaves every bit of whatever text is on disk in the index. before gets the
-// block's signature area as it was.
-storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureArea before);
-// Puts back the signature area that add_signature found, after the record
-// could not be written.
-storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n,
-                                  std::span<const std::uint8_t, storage::index_format::kSignatureAreaSize> area);
+// leaves every bit of whatever text is on disk in the index. A failure
+// leaves no block appended.
+storage::Status add_signature(storage::CardFiles& files, int f, std::int32_t n, SignatureBefore& before);
+// Undoes add_signature after the record could not be written: the blocks it
+// appended go again, so that no record is counted that was not stored, or
+// else the block's signature area is put back.
+storage::Status restore_signature(storage::CardFiles& files, int f, std::int32_t n, const SignatureBefore& before);
 
 }  // namespace fylo::index

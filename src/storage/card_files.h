@@ -115,15 +115,18 @@ class CardFiles {
 
   // ---- Index blocks ----
   // mode 'M': number is a block number (the memory index serves it when it
-  // holds it); 'R': a record number, read only; 'A': a record number, and a
-  // block beyond the index's end is appended, number becoming the first
-  // record of that block (1 for block 1). length is the bytes read, 0 past
-  // the index's end.
-  ReadResult read_index_block(int f, std::int32_t& number, char mode);
+  // holds it); 'R': a record number, read only; 'A': a record number whose
+  // block, when it lies beyond the index's end, is appended with the empty
+  // blocks before it (a failure appends none). length is the bytes read, 0
+  // past the index's end.
+  ReadResult read_index_block(int f, std::int32_t number, char mode);
   // Writes the block buffer as the block of record n.
   Status write_index_block(int f, std::int32_t n);
   // Appends one empty block.
   BlockAppend append_index_block(int f);
+  // Cuts f's index back to size bytes when it has grown past them: the
+  // blocks appended for a record that was then not stored go again.
+  Status cut_index_back(int f, std::int64_t size);
   // Writes whole blocks from block `first` on, as many as the bytes hold (a
   // builder that makes them in memory writes many at once).
   Status write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks);
@@ -181,10 +184,13 @@ class CardFiles {
   Status append_foreign_record(int f);
   // The index block operations; the texts are the failure's for the caller
   // (read_block appends a block in mode 'A', a write).
-  ReadResult read_block(int f, std::int32_t& number, char mode, std::string_view read_text,
+  ReadResult read_block(int f, std::int32_t number, char mode, std::string_view read_text,
                         std::string_view write_text);
   Status store_block(int f, std::int32_t n, std::string_view text);
   BlockAppend append_block(int f, std::string_view text);
+  // Appends empty blocks until the index holds block; a failure cuts the
+  // index back to size, its size before.
+  Status extend_index(int f, std::int32_t block, std::int64_t size, std::string_view text);
   std::int32_t count_records_in_source(int f);
   Status check_index_size(int f);
   bool in_memory_index(const FileSlot& s, std::int32_t block) const;

@@ -12,7 +12,7 @@ bool CardFiles::in_memory_index(const FileSlot& s, std::int32_t block) const {
          end <= static_cast<std::int64_t>(memory_index.size());
 }
 
-ReadResult CardFiles::read_index_block(int f, std::int32_t& number, char mode) {
+ReadResult CardFiles::read_index_block(int f, std::int32_t number, char mode) {
   if (!valid_slot(f)) return {Status(Failure::kNoIndex, message::kIndexBlockUnreadable)};
   return read_block(f, number, mode, message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
 }
@@ -27,7 +27,7 @@ BlockAppend CardFiles::append_index_block(int f) {
   return append_block(f, message::kIndexBlockNotStored);
 }
 
-ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::string_view text,
+ReadResult CardFiles::read_block(int f, std::int32_t number, char mode, std::string_view text,
                                  std::string_view write_text) {
   FileSlot& s = slot(f);
   if (!s.indexed()) return {Status(Failure::kNoIndex, text, std::string(s.name()))};
@@ -45,10 +45,8 @@ ReadResult CardFiles::read_block(int f, std::int32_t& number, char mode, std::st
     const std::int64_t size = s.index.size();
     if (size < 0) return {file_failure(s, s.index, Failure::kRead, text)};
     if (static_cast<std::int64_t>(block) * b >= size) {
-      BlockAppend added = append_block(f, write_text);
-      if (!added.status.ok()) return {std::move(added.status)};
-      number = std::max((added.number - 1) * s.records_per_block, 1);
-      return whole;  // the block buffer holds the new block
+      if (Status extended = extend_index(f, block, size, write_text); !extended.ok()) return {std::move(extended)};
+      if (block == s.cached_block) return whole;  // the block buffer holds the new block
     }
   }
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
@@ -99,6 +97,30 @@ Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const 
     const auto from = blocks.begin() + static_cast<std::ptrdiff_t>(k * b);
     std::copy(from, from + b, memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
   }
+  return {};
+}
+
+Status CardFiles::extend_index(int f, std::int32_t block, std::int64_t size, std::string_view text) {
+  for (;;) {
+    BlockAppend added = append_block(f, text);
+    if (!added.status.ok()) {
+      // The blocks before it would count as records where none was stored.
+      (void)cut_index_back(f, size);
+      return std::move(added.status);
+    }
+    if (added.number >= block) return {};
+  }
+}
+
+Status CardFiles::cut_index_back(int f, std::int64_t size) {
+  if (!valid_slot(f)) return Status(Failure::kNoIndex, message::kIndexBlockNotStored);
+  FileSlot& s = slot(f);
+  forget_read_ahead();
+  const std::int64_t now = s.index.size();
+  if (now < 0) return file_failure(s, s.index, Failure::kRead, message::kIndexBlockNotStored);
+  if (now <= size) return {};
+  if (s.cached_block >= 0 && static_cast<std::int64_t>(s.cached_block) * s.block_size >= size) s.cached_block = -1;
+  if (s.index.truncate(size) != 0) return file_failure(s, s.index, Failure::kWrite, message::kIndexBlockNotStored);
   return {};
 }
 

@@ -56,8 +56,7 @@ Status CardFiles::settle_record_move(int f) {
   if (!got.ok()) return got.status;
   const MoveNote note{decode_fixed32(bytes, 0), decode_fixed32(bytes, 4), decode_fixed32(bytes, 8)};
   if (got.length < bytes.size() || note.record <= 0) return {};
-  std::int32_t number = note.record;
-  const ReadResult block = read_block(f, number, 'R', message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
+  const ReadResult block = read_block(f, note.record, 'R', message::kIndexBlockUnreadable, message::kIndexBlockNotStored);
   if (!block.ok()) return block.status;
   if (block.length == static_cast<std::size_t>(s.block_size)) {
     // The copy the index places is the record; the other one goes.

@@ -51,8 +51,7 @@ std::optional<ReadResult> CardFiles::place_vlr_record(int f, std::int32_t n, Vlr
   if (n < 0) return unreadable(Failure::kNoRecord);
   // The block of a search's run of records is read once.
   if (s.block_of(n) != s.cached_block) {
-    std::int32_t number = n;
-    ReadResult block = read_block(f, number, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
+    const ReadResult block = read_block(f, n, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
     if (!block.ok()) return block;
     if (block.length < static_cast<std::size_t>(s.block_size))
       return unreadable(block.length == 0 ? Failure::kNoRecord : Failure::kDamaged);
@@ -109,15 +108,13 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
   const auto not_saved = [&](Failure kind) { return Status(kind, message::kRecordNotSaved, std::string(s.name())); };
   if (!s.indexed()) return Status(Failure::kNoIndex, message::kNoIndexRecordNotSaved, std::string(s.name()));
   if (n < 1) return not_saved(Failure::kNoRecord);
-  std::int32_t number = n;
-  const ReadResult block = read_block(f, number, 'A', message::kRecordNotSaved, message::kRecordNotSaved);
+  const ReadResult block = read_block(f, n, 'A', message::kRecordNotSaved, message::kRecordNotSaved);
   if (!block.ok()) return block.status;
   if (block.length < static_cast<std::size_t>(s.block_size)) return not_saved(Failure::kDamaged);
-  n = number;
-  int p = s.position_of(n);
-  // A new record takes the first free position after the last used one.
-  if (s.place_offset(p) < 0)
-    while (p > 0 && s.place_offset(p - 1) < 0) --p;
+  // Every record takes its own position, a new one too, even with free
+  // positions before it (a copy made backwards past the last record, a
+  // damaged index): its signature strings are stored at its own number.
+  const int p = s.position_of(n);
 
   const std::int32_t old_offset = s.place_offset(p);
   const std::int32_t old_length = s.place_length(p);
@@ -145,8 +142,7 @@ Status CardFiles::write_vlr_record(int f, std::int32_t n) {
     // open keep only the one placed.
     const bool blank_old = !is_new && !damaged;
     const std::int32_t from = blank_old ? old_offset : index_format::kNoRecord;
-    const std::int32_t placed_record = n - (s.position_of(n) - p);
-    if (Status noted = write_move_note(f, {placed_record, from, static_cast<std::int32_t>(file_size)}); !noted.ok())
+    if (Status noted = write_move_note(f, {n, from, static_cast<std::int32_t>(file_size)}); !noted.ok())
       return noted;
     std::int64_t end = 0;
     if (Status written = append_at_end(s, s.source, text, message::kRecordNotSaved, end); !written.ok()) {

@@ -5,7 +5,6 @@
 #include "editor/record_prompts.h"
 #include "files/file_selection.h"
 #include "files/open_file_list.h"
-#include "files/show_failure.h"
 #include "transfer/record_io.h"
 #include "transfer/transfer_screen.h"
 
@@ -13,26 +12,6 @@ namespace fylo::transfer {
 namespace {
 
 using namespace fylo::console;
-
-// A copy taken from the last record to the first may write its first copy
-// many records past the end, while the index grows a block at a time as
-// records are written in order: the index gets the blocks up to the last
-// destination beforehand, so that each copy's signature strings land in
-// its own block.
-bool extend_index_to(Console& con, storage::CardFiles& files, int f, std::int32_t last) {
-  const storage::FileSlot& s = files.slot(f);
-  if (!s.indexed()) return true;
-  for (;;) {
-    std::int32_t number = last;
-    const storage::ReadResult block = files.read_index_block(f, number, 'A');
-    if (!block.ok()) {
-      files::show_failure(con, block.status);
-      return false;
-    }
-    // An appended block makes number its first record.
-    if (s.block_of(number) >= s.block_of(last)) return true;
-  }
-}
 
 // Copies (and for Move empties) the records of range to destination on.
 // Stops at the first failure, which has been shown: a source record is
@@ -44,7 +23,6 @@ void copy_range(Console& con, storage::CardFiles& files, int mode, int f, Record
   const bool backwards = copy_backwards(range, start);
   const std::int64_t count = range.size();
   const RecordRange destination{start, static_cast<std::int32_t>(start + count - 1)};
-  if (backwards && !extend_index_to(con, files, f, destination.to)) return;
   BatchedCopy batch(con, files, f, f);
   for (std::int64_t i = 0; i < count; ++i) {
     const std::int32_t r = static_cast<std::int32_t>(backwards ? range.to - i : range.from + i);

@@ -14,6 +14,8 @@
 #include "console/file_faults.h"
 #include "files/card_file.h"
 #include "files/files_messages.h"
+#include "index/signature.h"
+#include "storage/byte_coding.h"
 #include "storage/record_text.h"
 #include "storage/source_header_format.h"
 #include "storage/storage_messages.h"
@@ -142,6 +144,38 @@ TEST_F(CardFileTest, AnIndexWriteThatFailsAfterTheRecordIsTheIndexStep) {
   EXPECT_TRUE(half.stored());
   EXPECT_EQ(half.indexed.message(), message::kIndexNotUpdated);
   EXPECT_FALSE(half.complete());
+}
+
+// An index damaged so that it lost the places of records 4 and 5: record 5
+// saved again goes to its own position, where its signature strings go, and
+// not to 4, the first free one.
+TEST_F(CardFileTest, ARecordSavedAfterFreePositionsTakesItsOwnPlace) {
+  ASSERT_TRUE(create(storage::file_type::kVlr).ok());
+  for (int n = 1; n <= 6; ++n) ASSERT_TRUE(store(n, "record " + std::to_string(n)).complete());
+  files.reset_slot(kSlot);
+  constexpr std::size_t kBlock1 = 608, kLengths = kBlock1 + 64, kArea = kBlock1 + 96;
+  std::string map = dir.read("CARDS.MAP");
+  for (std::size_t p : {4, 5}) {
+    map.replace(kBlock1 + 4 * p, 4, "\xFF\xFF\xFF\xFF");
+    map.replace(kLengths + 2 * p, 2, "\xFF\xFF");
+  }
+  dir.write("CARDS.MAP", map);
+  ASSERT_TRUE(reopen().ok());
+  const std::string text = "fifth again";
+  ASSERT_TRUE(store(5, text).complete());
+  EXPECT_EQ(read(5), text);
+  EXPECT_EQ(read(4), "<" + std::string(storage_message::kRecordUnreadable) + ">");
+  EXPECT_EQ(read(6), "record 6");
+  // Column 5 of the block holds exactly the bits of the new text.
+  const std::vector<std::uint8_t> stored_text(text.begin(), text.end() + 1);
+  std::array<std::uint8_t, storage::index_format::kSignatureAreaSize> expected{};
+  index::compute_signature(1, 5, stored_text, expected);
+  map = dir.read("CARDS.MAP");
+  const auto stored = std::span(reinterpret_cast<const std::uint8_t*>(map.data()) + kArea, expected.size());
+  const std::uint16_t column = index::column_mask(5);
+  for (std::size_t w = 0; w < storage::index_format::kSignatureWords; ++w)
+    ASSERT_EQ(storage::decode_fixed16(stored, 2 * w) & column, storage::decode_fixed16(expected, 2 * w) & column)
+        << "word " << w;
 }
 
 TEST_F(CardFileTest, AFailingSyncIsReportedAfterTheRecordIsWritten) {

@@ -144,6 +144,32 @@ TEST_F(FaultsTest, ANewRecordCutShortIsNotCounted) {
   EXPECT_EQ(opened_afresh(), " 1   CARDS.FYL          Fylo      Sig      512          0              3");
 }
 
+// At one signature string per block a block is a record: one appended for a
+// record that was then not written would be counted as one.
+TEST_F(FaultsTest, ANewRecordNotWrittenLeavesNoIndexBlockThatCountsIt) {
+  make({true, 32, {}, 1}, 3);
+  s_.run(kPastTitle + "FO" "CARDS\r" + Esc + "I5" + Esc);  // 16 strings: one record a block
+  map_ = map();
+  faults("CARDS.FYL").space_left = 5;
+  run_with_faults("E" "4\r" "the fourth" + kEnd);
+  EXPECT_EQ(s_.text(23), with_enter("ERROR writing record: record not saved!  "));
+  EXPECT_EQ(map(), map_);
+  EXPECT_EQ(opened_afresh(), " 1   CARDS.FYL          Fylo      Sig      VLR          0              3");
+}
+
+// The index block's old bits cannot be put back after the record failed:
+// the index now holds more bits than its records, and the user is told.
+TEST_F(FaultsTest, ASaveWhoseIndexCannotBePutBackSaysSo) {
+  make({}, 2);
+  faults("CARDS").writes_left = 1;  // the new bits, then nothing
+  run_with_faults("E" "1\r" "new " + kEnd);
+  EXPECT_EQ(s_.text(23), with_enter("ERROR writing record: record not saved!  "));
+  faults("CARDS").writes_left = 1;
+  run_with_faults("E" "1\r" "new " + kEnd + "\r");
+  EXPECT_EQ(s_.text(23), with_enter("ERROR writing index block!  "));
+  EXPECT_EQ(record(1), "record 1");
+}
+
 TEST_F(FaultsTest, AFailingSyncIsReported) {
   make({}, 2);
   faults("CARDS.FYL").fail_sync = true;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 
 #include "console/file_faults.h"
@@ -134,16 +135,26 @@ TEST_F(TransferScenario, OverlappingMovesTakeEveryRecordAsItWasBefore) {
        {kTen[2], kTen[3], kTen[4], kTen[5], kTen[6], "", "", kTen[7], kTen[8], kTen[9]}},
       {"copy 1-5 to 3", "C" "1\r" "5\r" "3\r",
        {kTen[0], kTen[1], kTen[0], kTen[1], kTen[2], kTen[3], kTen[4], kTen[7], kTen[8], kTen[9]}},
+      {"copy 1-10 to 5, past the end", "C" "1\r" "10\r" "5\r", moved(kTen, 1, 10, 5, false)},
       {"onto itself", "M" "2\r" "4\r" "2\r", kTen},
       {"From after To", "M" "6\r" "2\r" "1\r", kTen},
   };
-  add("A", kTen);
-  const std::string ten = s.dir().read("A.FYL");
-  for (const auto& c : cases) {
-    s.dir().write("A.FYL", ten);
-    s.run(opened() + "FR" + c.keys + Esc + Esc + Esc);
-    EXPECT_EQ(records(1), c.expected) << c.what;
-    expect_indexed(1);
+  // A backwards copy past the end writes its first copies beyond the last
+  // record, where a VLR block has free positions before them.
+  const CardForm forms[] = {{}, {true, 32, {}, 1}, {true, 32, {}, 5}};
+  for (const CardForm& form : forms) {
+    SCOPED_TRACE(std::string(form.vlr ? "VLR, density " + std::to_string(form.density) : "fixed"));
+    names.clear();
+    this->forms.clear();
+    add("A", kTen, form);
+    const std::string ten = s.dir().read("A.FYL");
+    for (const auto& c : cases) {
+      s.dir().write("A.FYL", ten);
+      std::filesystem::remove(s.dir() / "A.MAP");
+      s.run(opened() + "FR" + c.keys + Esc + Esc + Esc);
+      EXPECT_EQ(records(1), c.expected) << c.what;
+      expect_indexed(1);
+    }
   }
 }
 

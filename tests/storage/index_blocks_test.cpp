@@ -2,6 +2,9 @@
 // the memory index, and the record counts derived from the blocks.
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "console/file_faults.h"
 #include "storage/byte_coding.h"
 #include "storage/storage_messages.h"
 #include "storage_test_support.h"
@@ -60,23 +63,51 @@ TEST_F(IndexBlocksTest, ANewFirstBlockHoldsRecordZero) {
   EXPECT_EQ(decode_fixed16(block2, 64), -1);
 }
 
-TEST_F(IndexBlocksTest, ExtendingModeAppendsAndMovesTheRecordNumber) {
+// Every data block after the header: none but record 0 placed, no bits.
+void expect_empty_blocks(const Bytes& index, std::size_t b) {
+  for (std::size_t at = b; at < index.size(); at += b) {
+    const auto block = std::span(index).subspan(at, b);
+    for (int p = 0; p < 16; ++p) {
+      const bool record0 = at == b && p == 0;
+      EXPECT_EQ(decode_fixed32(block, 4 * p), record0 ? 0 : -1) << "block " << at / b << " position " << p;
+      EXPECT_EQ(decode_fixed16(block, 64 + 2 * p), record0 ? 0 : -1) << "block " << at / b << " position " << p;
+    }
+    EXPECT_TRUE(std::all_of(block.begin() + 96, block.end(), [](std::uint8_t c) { return c == 0; }))
+        << "block " << at / b;
+  }
+}
+
+TEST_F(IndexBlocksTest, ExtendingModeAppendsTheBlocksUpToTheRecordsOwn) {
   make_vlr(1);
   struct {
-    std::int32_t asked, becomes;
+    std::int32_t record;
     std::size_t blocks_after;
   } steps[] = {
-      {5, 1, 2},     // header only: block 1, and record 0 would be 1
-      {9, 9, 2},     // in block 1: nothing to do
-      {20, 16, 3},   // just past the end: block 2, its first record
-      {100, 32, 4},  // far past the end: one block only
+      {5, 2},    // header only: block 1
+      {9, 2},    // in block 1: nothing to do
+      {20, 3},   // just past the end: block 2
+      {100, 8},  // far past the end: blocks 3-6 empty, and block 7, its own
   };
   for (const auto& s : steps) {
-    std::int32_t n = s.asked;
-    EXPECT_EQ(files.read_index_block(1, n, 'A').length, 608u) << s.asked;
-    EXPECT_EQ(n, s.becomes) << s.asked;
-    EXPECT_EQ(index_file().size(), s.blocks_after * 608) << s.asked;
+    ASSERT_EQ(files.read_index_block(1, s.record, 'A').length, 608u) << s.record;
+    EXPECT_EQ(files.slot(1).cached_block, files.slot(1).block_of(s.record)) << s.record;
+    EXPECT_EQ(index_file().size(), s.blocks_after * 608) << s.record;
   }
+  expect_empty_blocks(index_file(), 608);
+}
+
+TEST_F(IndexBlocksTest, BlocksThatCannotAllBeAppendedAreTakenBackOff) {
+  make_vlr(1, {testing::make_place_block(16, {{0, 0}})});
+  auto faults = std::make_shared<console::FileFaults>();
+  faults->space_left = 3 * 608;  // blocks 2-4 of the 6 needed for record 100
+  files.slot(1).index.inject(faults);
+  const ReadResult block = files.read_index_block(1, 100, 'A');
+  EXPECT_EQ(block.status.message(), message::kIndexBlockNotStored);
+  EXPECT_EQ(block.status.error(), ENOSPC);
+  EXPECT_EQ(index_file().size(), 2u * 608) << "no empty block is left to count as records";
+  EXPECT_EQ(files.slot(1).cached_block, -1);
+  EXPECT_TRUE(files.recount_records(1).ok());
+  EXPECT_EQ(files.slot(1).record_count, 0);
 }
 
 TEST_F(IndexBlocksTest, ReadingModeNeverExtends) {
