@@ -28,47 +28,42 @@ bool stays_in_a_field(std::span<const std::uint8_t> literal) {
 }  // namespace
 
 // The record's text as the scan sees it: from the end of the margin prefix
-// to the bytes looked at. Where the text the keys reach ends (the zero byte,
-// or with fields the separator after the last field) is looked for only as
-// far as the pieces found need.
+// to the bytes looked at. The finder stops at the zero byte; with fields,
+// where the last field the keys reach ends is looked for only as far as the
+// pieces found need.
 class RecordScan::Text {
  public:
   Text(std::span<const std::uint8_t> record, int fields)
       : to(record.data() + std::min(record.size(), storage::kMaxTextLength)),
         from(std::min(record.data() + storage::text_start(record), to)),
-        separators_left_(fields > 0 ? fields : -1),
+        separators_left_(fields),
         clear_to_(from) {}
 
   const std::uint8_t* const to;
   const std::uint8_t* const from;
 
-  // Whether the text the keys reach holds all the bytes before `after`.
+  // Whether the bytes before `after` (which come before the zero byte) lie
+  // before the separator that ends the last field.
   bool reaches(const std::uint8_t* after) {
     if (after <= clear_to_) return true;
     if (ended_) return false;
-    const void* zero = std::memchr(clear_to_, storage::kTextEnd, static_cast<std::size_t>(after - clear_to_));
-    ended_ = zero != nullptr;
-    const std::uint8_t* stop = ended_ ? static_cast<const std::uint8_t*>(zero) : after;
-    // With fields, the separators before the stop count down to the one
-    // that ends the last field.
-    for (const std::uint8_t* p = clear_to_; separators_left_ > 0;) {
-      const void* at = std::memchr(p, storage::kFieldSeparator, static_cast<std::size_t>(stop - p));
+    for (const std::uint8_t* p = clear_to_;;) {
+      const void* at = std::memchr(p, storage::kFieldSeparator, static_cast<std::size_t>(after - p));
       if (at == nullptr) break;
       p = static_cast<const std::uint8_t*>(at) + 1;
       if (--separators_left_ == 0) {
-        stop = p - 1;
+        clear_to_ = p - 1;
         ended_ = true;
+        return false;
       }
     }
-    clear_to_ = stop;
-    return stop == after;
+    clear_to_ = after;
+    return true;
   }
 
  private:
-  // The separators still to come before the end (the last ends the last
-  // field); without fields, none ends it.
-  int separators_left_;
-  // The bytes from `from` up to here are in the text; ended_: and no more.
+  int separators_left_;  // up to the one that ends the last field
+  // The bytes from `from` up to here lie in the fields; ended_: and no more.
   const std::uint8_t* clear_to_;
   bool ended_ = false;
 };
@@ -105,7 +100,7 @@ bool RecordScan::holds(const Test& test, Text& text) const {
     if (at == text.to) return false;
     after = at + piece.size();
   }
-  // The pieces are found before the zero byte; with fields, first at their
+  // The pieces are found before the zero byte, and first at their
   // earliest: if they end past the last field, every place they stand in
   // does.
   return test.pieces == 0 || fields_ == 0 || text.reaches(after);
