@@ -55,6 +55,12 @@ grep_then=("" "" "" "people" "")
 fts_where=("t MATCH '\"horoscopes\"'" "t MATCH '\"with\"'" "t MATCH '\"the\"'"
            "t MATCH '\"love\" AND \"people\"'" "body LIKE '%comp_%tion%'")
 
+# Fylo keeps its signature caches (its own files, made by the index build)
+# here rather than in the user's cache directory.
+export XDG_CACHE_HOME=$work/cache
+# The signature cache of an index file, named after its device and inode.
+signature_cache() { echo "$XDG_CACHE_HOME/fylo/$(stat -c %d-%i "$1").sig"; }
+
 # One timed run: prints "nanoseconds count".
 run_fylo() { local s=$(now) c; c=$("$tool" search "$card" "${fylo_keys[$1]}"); echo "$(( $(now) - s )) $c"; }
 run_grep() {
@@ -129,7 +135,7 @@ for records in "${sizes[@]}"; do
   # The rare word with the files out of the page cache before every run.
   for p in fylo grep; do : >"$work/$p.times"; done
   for ((r = 1; r <= rounds; ++r)); do
-    uncache "$card" "$map"; read -r t c < <(run_fylo 0); echo "$t" >>"$work/fylo.times"
+    uncache "$card" "$map" "$(signature_cache "$map")"; read -r t c < <(run_fylo 0); echo "$t" >>"$work/fylo.times"
     uncache "$text"; read -r t c < <(run_grep 0); echo "$t" >>"$work/grep.times"
   done
   f=$(median <"$work/fylo.times"); g=$(median <"$work/grep.times")
@@ -138,8 +144,10 @@ for records in "${sizes[@]}"; do
   peak=$( { /usr/bin/time -f %M "$tool" search "$card" the >/dev/null; } 2>&1 )
   echo
   echo "Index building: Fylo $(ms $fylo_build) ms, FTS5 $(ms $fts_build) ms (ratio $(ratio $fylo_build $fts_build));" \
-       "index $(( $(stat -c %s "$map") / 1000 )) kB, FTS5 database $(( $(stat -c %s "$db") / 1000 )) kB" \
+       "index $(( $(stat -c %s "$map") / 1000 )) kB (its signature cache" \
+       "$(( $(du -k "$(signature_cache "$map")" | cut -f1) )) kB on the disk), FTS5 database $(( $(stat -c %s "$db") / 1000 )) kB" \
        "(its text included), card file $(( $(stat -c %s "$card") / 1000 )) kB."
-  echo "Peak memory of a search finding most records: $peak kB."
+  peak_rare=$( { /usr/bin/time -f %M "$tool" search "$card" "${fylo_keys[0]}" >/dev/null; } 2>&1 )
+  echo "Peak memory of a search finding most records: $peak kB; of the rare word: $peak_rare kB."
   [ -n "${BENCH_DIR:-}" ] || rm -f "$text" "$card" "$map" "$db"
 done

@@ -4,7 +4,8 @@
 //   search_tool text FORTUNE_DIR RECORDS OUT.TXT   sentences of the fortune
 //       files made into RECORDS records, one a line (the same text every run)
 //   search_tool card TEXT CARD.FYL                 the lines as a VLR card file
-//   search_tool index CARD.FYL                     Files Index at density 1
+//   search_tool index CARD.FYL                     Files Index at density 1 (and
+//       the index's signature cache, in the user's cache directory)
 //   search_tool search CARD.FYL KEY                one automatic search of the
 //       indexed file, found records shown as top lines; prints the found count
 #include <algorithm>
@@ -99,7 +100,9 @@ class Run {
       : con_(platform_),
         fs_(std::filesystem::absolute(card).parent_path().string()),
         commands_(con_, files_, fs_),
-        name_{std::filesystem::path(card).filename().string(), storage::ExtensionKind::kOther} {}
+        name_{std::filesystem::path(card).filename().string(), storage::ExtensionKind::kOther} {
+    files_.use_signature_caches({storage::user_cache_directory(), {}});
+  }
   ~Run() { files_.reset_slot(kSlot); }
 
   console::Console& console() { return con_; }

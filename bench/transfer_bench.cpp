@@ -56,7 +56,7 @@ class BenchDir {
   // The whole program on the virtual platform until its keys run out.
   void run(const std::string& keys) const {
     console::VirtualPlatform platform(keys);
-    app::Application app(platform, path_);
+    app::Application app(platform, path_, path_ + "/.cache");
     app.run();
   }
 

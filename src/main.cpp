@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   const std::string directory = ::getcwd(cwd.data(), cwd.size()) ? cwd.data() : ".";
   try {
     fylo::console::TerminalPlatform platform;
-    fylo::app::Application app(platform, directory);
+    fylo::app::Application app(platform, directory, fylo::storage::user_cache_directory());
     return app.run();
   } catch (const std::runtime_error& e) {
     // The terminal could not be taken over; say so on the plain stream.

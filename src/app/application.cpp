@@ -21,8 +21,9 @@ namespace fylo::app {
 
 using namespace fylo::console;
 
-Application::Application(Platform& platform, std::string directory)
+Application::Application(Platform& platform, std::string directory, std::string cache_directory)
     : con_(platform), fs_(std::move(directory)), file_commands_(con_, files_, fs_) {
+  files_.use_signature_caches({std::move(cache_directory), {}});
   editor_.context.hooks = &hooks_;
   hooks_.format_reference = [this](int f) { references_.format_reference(files_, f, editor_.lines); };
   hooks_.formats_references = [this](int f) { return references_.formats(files_, f); };

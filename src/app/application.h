@@ -22,8 +22,10 @@ namespace fylo::app {
 
 class Application {
  public:
-  // directory: the directory Fylo starts in (relative names resolve there).
-  Application(console::Platform& platform, std::string directory);
+  // directory: the directory Fylo starts in (relative names resolve there);
+  // cache_directory: where the signature caches of the indexes are kept
+  // (user_cache_directory(); none with an empty one).
+  Application(console::Platform& platform, std::string directory, std::string cache_directory);
 
   // Runs until Quit, or until the platform ends the run; returns the exit code.
   int run();

@@ -6,7 +6,9 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
+#include <sys/uio.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -84,6 +86,8 @@ File& File::operator=(File&& other) noexcept {
     chunk_pos_ = other.chunk_pos_;
     chunk_end_ = other.chunk_end_;
     faults_ = std::move(other.faults_);
+    reads_waited_ = other.reads_waited_;
+    tell_waits_ = other.tell_waits_;
     other.fd_ = -1;
     other.chunk_pos_ = other.chunk_end_ = 0;
   }
@@ -126,9 +130,9 @@ File File::open(const std::string& path) {
   return file;
 }
 
-File File::create(const std::string& path) {
+File File::create_with(const std::string& path, int flags, int mode) {
   File file;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | flags, static_cast<mode_t>(mode));
   if (fd < 0) {
     file.error_ = errno;
     return file;
@@ -136,6 +140,10 @@ File File::create(const std::string& path) {
   file.fd_ = fd;
   return file;
 }
+
+File File::create(const std::string& path) { return create_with(path, O_TRUNC, 0666); }
+
+File File::create_new(const std::string& path) { return create_with(path, O_EXCL, 0600); }
 
 bool File::check_open() {
   if (fd_ >= 0) return true;
@@ -153,9 +161,8 @@ std::int64_t File::logical_offset() const {
   return ::lseek(fd_, 0, SEEK_CUR);
 }
 
-bool File::read_allowed(std::size_t count) {
+bool File::read_allowed_at(std::int64_t at, std::size_t count) {
   if (!faults_ || faults_->read_error_at < 0) return true;
-  const std::int64_t at = logical_offset();
   if (at <= faults_->read_error_at && faults_->read_error_at < at + static_cast<std::int64_t>(count)) {
     errno = EIO;
     return false;
@@ -240,6 +247,39 @@ std::int64_t File::read(std::span<std::uint8_t> buffer) {
     if (n == 0) break;
     done += static_cast<std::size_t>(n);
   }
+  return static_cast<std::int64_t>(done);
+}
+
+std::int64_t File::read_at(std::int64_t offset, std::span<std::uint8_t> buffer) {
+  if (!check_open()) return -1;
+  if (pipe_ || offset < 0) {  // no offsets to read at
+    error_ = pipe_ ? ESPIPE : EINVAL;
+    return -1;
+  }
+  if (!read_allowed_at(offset, buffer.size())) return fail();
+  std::size_t done = 0;
+  bool waited = false;
+  while (done < buffer.size()) {
+    const auto at = static_cast<off_t>(offset + static_cast<std::int64_t>(done));
+    iovec piece{buffer.data() + done, buffer.size() - done};
+    ssize_t n = -1;
+    if (tell_waits_ && !waited) {
+      // First without waiting for the disk, to learn whether the bytes were
+      // in memory; a system that cannot tell reads as it always does.
+      n = ::preadv2(fd_, &piece, 1, at, RWF_NOWAIT);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno != EAGAIN) tell_waits_ = false;
+      waited = n < 0 && tell_waits_;
+    }
+    if (n < 0) n = ::pread(fd_, piece.iov_base, piece.iov_len, at);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail();
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  if (waited) ++reads_waited_;
   return static_cast<std::int64_t>(done);
 }
 
@@ -353,6 +393,20 @@ std::optional<FileId> File::id() const {
   return FileId{st.st_dev, st.st_ino};
 }
 
+std::optional<FileStamp> File::stamp() const {
+  struct stat st {};
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return std::nullopt;
+  constexpr std::int64_t kBillion = 1000000000;
+  return FileStamp{{st.st_dev, st.st_ino},
+                   st.st_size,
+                   st.st_mtim.tv_sec * kBillion + st.st_mtim.tv_nsec,
+                   st.st_ctim.tv_sec * kBillion + st.st_ctim.tv_nsec};
+}
+
+void File::will_need(std::int64_t offset, std::int64_t length) const {
+  if (fd_ >= 0 && length > 0) (void)::posix_fadvise(fd_, offset, length, POSIX_FADV_WILLNEED);
+}
+
 bool File::try_lock(LockKind kind) {
   if (!check_open()) return false;
   if (::flock(fd_, (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB) == 0) return true;
@@ -453,9 +507,13 @@ std::shared_ptr<FileFaults> FaultPlan::match(const std::string& path) const {
 }
 
 int FileSystem::replace_path(const std::string& from, const std::string& to) const {
+  return replace_file(from, to);
+}
+
+int replace_file(const std::string& from, const std::string& to) {
   if (::rename(from.c_str(), to.c_str()) != 0) return errno;
   const std::size_t slash = to.find_last_of('/');
-  const std::string directory = slash == std::string::npos ? current_directory_
+  const std::string directory = slash == std::string::npos ? std::string(".")
                                 : slash == 0                ? std::string("/")
                                                             : to.substr(0, slash);
   const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -464,6 +522,21 @@ int FileSystem::replace_path(const std::string& from, const std::string& to) con
   ::close(fd);
   // Some file systems cannot sync a directory; the rename itself stands.
   return synced == EINVAL ? 0 : synced;
+}
+
+int make_private_directories(const std::string& path) {
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) == 0) return path.empty() || S_ISDIR(st.st_mode) ? 0 : ENOTDIR;
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0)
+    if (const int error = make_private_directories(path.substr(0, slash)); error != 0) return error;
+  return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST ? 0 : errno;
+}
+
+std::int64_t file_clock_ns() {
+  timespec now{};
+  ::clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 bool FileSystem::remove_path(const std::string& path) const { return ::unlink(path.c_str()) == 0; }

@@ -35,6 +35,16 @@ struct FileId {
 
 enum class FileKind { kRegular, kDirectory, kLink, kOther };
 
+// What changes whenever a file's bytes or its inode change: the file's
+// identity, size, and last data and inode change times in nanoseconds.
+struct FileStamp {
+  FileId id;
+  std::int64_t size = 0;
+  std::int64_t modified_ns = 0;
+  std::int64_t changed_ns = 0;
+  bool operator==(const FileStamp&) const = default;
+};
+
 struct FileStatus {
   FileKind kind = FileKind::kOther;
   std::int64_t size = 0;
@@ -45,6 +55,15 @@ struct FileStatus {
 // The status of a Linux path itself (a link is not followed); none when it
 // does not exist.
 std::optional<FileStatus> link_status(const std::string& path);
+// Makes the directory and those above it that are missing, each readable by
+// the user only. Returns 0 or the errno.
+int make_private_directories(const std::string& path);
+// Renames from over to, then commits the directory of to, so that the new
+// name survives a crash. Returns 0 or the errno.
+int replace_file(const std::string& from, const std::string& to);
+// The current time of the clock that stamps files' change times, in
+// nanoseconds: a change made later is stamped with no earlier time.
+std::int64_t file_clock_ns();
 // Removes a Linux path that names a regular file, never anything else.
 // Returns 0 or the errno.
 int remove_regular_file(const std::string& path);
@@ -84,11 +103,15 @@ class File {
   static File open(const std::string& path);
   // Creates the file (emptying one that exists) for reading and writing.
   static File create(const std::string& path);
+  // Creates a file that must not exist yet, for the user alone.
+  static File create_new(const std::string& path);
 
   bool is_open() const { return fd_ >= 0; }
   bool read_only() const { return read_only_; }
   // The file this handle has open; none when it is closed.
   std::optional<FileId> id() const;
+  // Its stamp now; none when it cannot be told.
+  std::optional<FileStamp> stamp() const;
   // The errno of the last failure (0 when none).
   int error() const { return error_; }
   // Forgets the last failure, so that error() tells whether the next
@@ -98,6 +121,13 @@ class File {
   // Reads up to buffer.size() bytes at the current offset; fewer only at the
   // end of the file. Returns the count (0 at the end) or -1.
   [[nodiscard]] std::int64_t read(std::span<std::uint8_t> buffer);
+  // Reads up to buffer.size() bytes at offset, fewer only at the end of the
+  // file, in one call that leaves the current offset where it was.
+  [[nodiscard]] std::int64_t read_at(std::int64_t offset, std::span<std::uint8_t> buffer);
+  // The reads at an offset that found their bytes not in memory and had to
+  // wait for the disk: a reader of scattered records can then ask for the
+  // next ones ahead (will_need).
+  std::uint64_t reads_waited() const { return reads_waited_; }
   // Writes all the bytes at the current offset. Returns the count written,
   // fewer than asked when the disk filled up part way, or -1.
   [[nodiscard]] std::int64_t write(std::span<const std::uint8_t> bytes);
@@ -121,6 +151,9 @@ class File {
     if (chunk_ && chunk_pos_ < chunk_end_) return (*chunk_)[chunk_pos_++];
     return refill_and_read_byte();
   }
+  // Tells the system that the bytes at offset will be read soon, so that
+  // they are on their way from the disk before they are asked for.
+  void will_need(std::int64_t offset, std::int64_t length) const;
   // Commits the file's data to the disk (fdatasync). Returns 0 or -1.
   [[nodiscard]] int sync();
   // Cuts the file to size bytes (an append that failed part way taken
@@ -141,6 +174,8 @@ class File {
 
  private:
   explicit File(int fd, bool read_only) : fd_(fd), read_only_(read_only) {}
+  // Creates the file at path, opened with these flags added and this mode.
+  static File create_with(const std::string& path, int flags, int mode);
   int refill_and_read_byte();
   // Gives up the chunk, moving the descriptor's offset to the logical one.
   bool drop_chunk();
@@ -148,8 +183,10 @@ class File {
   bool check_open();
   // The logical offset, as tell() gives it but without a failure.
   std::int64_t logical_offset() const;
-  // With a fault planned: false (errno set) when reading count bytes here fails.
-  bool read_allowed(std::size_t count);
+  // With a fault planned: false (errno set) when reading count bytes here
+  // (or at offset at) fails.
+  bool read_allowed(std::size_t count) { return read_allowed_at(logical_offset(), count); }
+  bool read_allowed_at(std::int64_t at, std::size_t count);
   // With a fault planned: how many of count bytes may be written here.
   std::size_t writable(std::size_t count);
 
@@ -164,6 +201,8 @@ class File {
   std::size_t chunk_pos_ = 0;
   std::size_t chunk_end_ = 0;
   std::shared_ptr<FileFaults> faults_;
+  std::uint64_t reads_waited_ = 0;
+  bool tell_waits_ = true;  // the system can read without waiting (RWF_NOWAIT)
 };
 
 // The current directory and the rules for typed names.

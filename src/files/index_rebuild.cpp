@@ -66,6 +66,10 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
   const std::string index_name = index_file_name(name);
   const std::string path = index_name.empty() ? std::string{} : fs.resolve(index_name);
   const IndexState old = index_state(slot);
+  // The old index's cache gets the writes made to it so far; it goes with
+  // the old index once the new one replaces it.
+  const std::optional<console::FileId> old_id = slot.index.id();
+  files.close_signature_cache(s);
   slot.index = console::File{};
   slot.index_status = 'N';
   slot.cached_block = -1;
@@ -101,7 +105,12 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
     }
     if (!slot.index.is_open()) slot.index_status = 'N';
     (void)files.recount_records(s);
+    return built;
   }
+  if (old_id && old_id != slot.index.id()) files.remove_signature_cache(*old_id);
+  // Made while the new blocks are still in memory, so that the first search
+  // finds it ready.
+  (void)files.signature_cache(s);
   return built;
 }
 

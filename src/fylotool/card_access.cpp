@@ -33,6 +33,7 @@ CardAccess::CardAccess(std::string_view argument)
     : shown_(argument), fs_(split_argument(argument).first), files_(std::make_unique<storage::CardFiles>()) {
   const std::string file = split_argument(argument).second;
   name_ = {file, storage::extension_kind(file)};
+  files_->use_signature_caches({storage::user_cache_directory(), {}});
 }
 
 std::string CardAccess::path_of(int entry) const {

@@ -28,9 +28,13 @@ bool Rollback::undo() {
   if (ok) std::filesystem::resize_file(card_.path_of(storage::kSourceExtension), static_cast<std::uintmax_t>(source_size_), error);
   ok = ok && !error;
   if (index_size_ >= 0) {
-    std::filesystem::resize_file(card_.path_of(storage::kIndexExtension), static_cast<std::uintmax_t>(index_size_), error);
-    ok = ok && !error;
-    if (!block_.empty()) ok = ok && s.index.seek(block_offset_) >= 0 && s.index.write(block_) == s.block_size;
+    // Through the open-file table, which keeps the index's signature cache
+    // exact.
+    storage::CardFiles& files = card_.files();
+    const bool cut = files.cut_index_back(kCardSlot, index_size_).ok();
+    ok = ok && cut;
+    if (!block_.empty())
+      ok = ok && files.write_index_blocks(kCardSlot, static_cast<std::int32_t>(block_offset_ / s.block_size), block_).ok();
     ok = ok && s.index.sync() == 0;
   }
   ok = ok && s.source.sync() == 0;

@@ -22,32 +22,9 @@ BlockScreen::BlockScreen(int strings_per_record)
 }
 
 std::uint16_t BlockScreen::screen_block(const ProbeList& probes, SignatureWords area) const {
-  constexpr std::uint16_t kAll = 0xFFFF;
-  std::uint16_t total = kAll;
-  std::uint16_t alternatives = 0;
-  std::uint16_t current = kAll;
-  for (const std::uint16_t entry : probes.entries()) {
-    if (entry < index::kTrigramModulus) {
-      current &= static_cast<std::uint16_t>(area[2 * entry] | area[2 * entry + 1] << 8);
-      continue;
-    }
-    switch (entry) {
-      case probe::kAnd:
-        current = widen(current);
-        break;
-      case probe::kOr:
-        alternatives |= current;
-        current = kAll;
-        break;
-      default:  // a line mark or the end
-        total &= widen(static_cast<std::uint16_t>(alternatives | current));
-        alternatives = 0;
-        current = kAll;
-        if (entry == probe::kEnd || total == 0) return total;
-        break;
-    }
-  }
-  return total;
+  std::uint16_t value = 0;
+  screen_blocks(probes, [&](std::uint16_t code) { return area.data() + 2 * code; }, std::span(&value, 1));
+  return value;
 }
 
 }  // namespace fylo::search

@@ -10,9 +10,12 @@
 // bits when any of them is set.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
+
+#include "index/signature.h"
 
 #include "search/probe_list.h"
 #include "storage/index_format.h"
@@ -35,6 +38,11 @@ class BlockScreen {
 
   // The value whose bits tell which records of the block pass.
   std::uint16_t screen_block(const ProbeList& probes, SignatureWords area) const;
+  // The same for many blocks at once: words(code) gives the word of that
+  // trigram code for each block, out.size() of them (2 bytes each, as the
+  // block holds them); out gets each block's value.
+  template <class Words>
+  void screen_blocks(const ProbeList& probes, const Words& words, std::span<std::uint16_t> out) const;
   bool passes(std::uint16_t value, int p) const { return (value & record_bits(p)) != 0; }
 
  private:
@@ -45,5 +53,42 @@ class BlockScreen {
   std::array<std::uint16_t, 256> widen_low_{};
   std::array<std::uint16_t, 256> widen_high_{};
 };
+
+template <class Words>
+void BlockScreen::screen_blocks(const ProbeList& probes, const Words& words, std::span<std::uint16_t> out) const {
+  constexpr std::uint16_t kAll = 0xFFFF;
+  constexpr std::size_t kLanes = 256;  // blocks evaluated side by side
+  for (std::size_t from = 0; from < out.size(); from += kLanes) {
+    const std::size_t n = std::min(kLanes, out.size() - from);
+    const std::span<std::uint16_t> total = out.subspan(from, n);
+    std::array<std::uint16_t, kLanes> alternatives{};
+    std::array<std::uint16_t, kLanes> current;
+    std::fill(total.begin(), total.end(), kAll);
+    current.fill(kAll);
+    for (const std::uint16_t entry : probes.entries()) {
+      if (entry < index::kTrigramModulus) {
+        const std::uint8_t* word = words(entry) + 2 * from;
+        for (std::size_t k = 0; k < n; ++k)
+          current[k] &= static_cast<std::uint16_t>(word[2 * k] | word[2 * k + 1] << 8);
+        continue;
+      }
+      switch (entry) {
+        case probe::kAnd:
+          for (std::size_t k = 0; k < n; ++k) current[k] = widen(current[k]);
+          break;
+        case probe::kOr:
+          for (std::size_t k = 0; k < n; ++k) alternatives[k] |= current[k];
+          current.fill(kAll);
+          break;
+        default:  // a line mark or the end
+          for (std::size_t k = 0; k < n; ++k) total[k] &= widen(static_cast<std::uint16_t>(alternatives[k] | current[k]));
+          alternatives.fill(0);
+          current.fill(kAll);
+          break;
+      }
+      if (entry == probe::kEnd) break;
+    }
+  }
+}
 
 }  // namespace fylo::search

@@ -21,6 +21,16 @@ inline void encode_fixed32(std::span<std::uint8_t> out, std::size_t at, std::int
   out[at + 3] = static_cast<std::uint8_t>(v >> 24);
 }
 
+inline void encode_fixed64(std::span<std::uint8_t> out, std::size_t at, std::uint64_t value) {
+  for (int k = 0; k < 8; ++k) out[at + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(value >> (8 * k));
+}
+
+inline std::uint64_t decode_fixed64(std::span<const std::uint8_t> in, std::size_t at) {
+  std::uint64_t value = 0;
+  for (int k = 7; k >= 0; --k) value = value << 8 | in[at + static_cast<std::size_t>(k)];
+  return value;
+}
+
 // Signed, as the formats store them (-1 marks an empty index position).
 inline std::int16_t decode_fixed16(std::span<const std::uint8_t> in, std::size_t at) {
   return static_cast<std::int16_t>(in[at] | in[at + 1] << 8);

@@ -32,9 +32,14 @@ CardFiles::CardFiles() {
   for (int f = 0; f < kFileSlots; ++f) set_name_prefix(slots_[static_cast<std::size_t>(f)], f);
 }
 
+CardFiles::~CardFiles() {
+  for (int f = 0; f < kFileSlots; ++f) close_signature_cache(f);
+}
+
 void CardFiles::reset_slot(int f) {
   if (!valid_slot(f)) return;
   if (read_ahead_ && read_ahead_->slot == f) stop_read_ahead();
+  close_signature_cache(f);
   FileSlot& s = slots_[static_cast<std::size_t>(f)];
   s = FileSlot{};
   set_name_prefix(s, f);
@@ -93,8 +98,7 @@ ReadResult CardFiles::read_at(FileSlot& s, console::File& file, std::int64_t off
     std::copy(bytes->begin(), bytes->end(), out.begin());
     return ReadResult::of_length(bytes->size());
   }
-  if (file.seek(offset) < 0) return {file_failure(s, file, Failure::kSeek, text)};
-  const std::int64_t got = file.read(out);
+  const std::int64_t got = file.read_at(offset, out);
   if (got < 0) return {file_failure(s, file, Failure::kRead, text)};
   return ReadResult::of_length(static_cast<std::size_t>(got));
 }

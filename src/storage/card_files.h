@@ -17,6 +17,7 @@
 #include "storage/file_slot.h"
 #include "storage/file_window.h"
 #include "storage/record_text.h"
+#include "storage/signature_cache.h"
 #include "storage/status.h"
 
 namespace fylo::storage {
@@ -39,6 +40,12 @@ struct RecordView {
   std::size_t cleared = 0;
 };
 
+// Bytes of a file: offset .. offset + length - 1.
+struct ByteRange {
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+};
+
 // A new index block: its number, or the failure.
 struct [[nodiscard]] BlockAppend {
   Status status;
@@ -48,6 +55,8 @@ struct [[nodiscard]] BlockAppend {
 class CardFiles {
  public:
   CardFiles();
+  // Ends the signature caches' sessions of writes.
+  ~CardFiles();
   CardFiles(const CardFiles&) = delete;
   CardFiles& operator=(const CardFiles&) = delete;
 
@@ -131,6 +140,25 @@ class CardFiles {
   // builder that makes them in memory writes many at once).
   Status write_index_blocks(int f, std::int32_t first, std::span<const std::uint8_t> blocks);
 
+
+  // ---- Signature caches ----
+  // Where the signature caches of the indexes live; none are kept while the
+  // directory is empty.
+  void use_signature_caches(SignatureCacheSetting setting) { cache_setting_ = std::move(setting); }
+  // The signature cache of file f's index, exact and ready to screen from:
+  // made when there is none. Null when it cannot be had: the search then
+  // reads the index blocks. Every write of f's index through this table
+  // keeps it exact.
+  SignatureCache* signature_cache(int f);
+  // Ends the session of writes of file f's cache and forgets it (an index
+  // about to be replaced).
+  void close_signature_cache(int f);
+  // Removes the cache of an index that has been replaced.
+  void remove_signature_cache(const console::FileId& index) const;
+  // Where the bytes of record r of file f lie in its source file, as far as
+  // the index (read for a VLR file) tells; none when it cannot say.
+  std::optional<ByteRange> record_range(int f, std::int32_t r);
+
   // ---- Read-ahead ----
   // Until stop_read_ahead, the record and index block reads of file f go
   // through windows read in large chunks, as a search taking the file in
@@ -138,6 +166,7 @@ class CardFiles {
   // forgets what the windows hold.
   void start_read_ahead(int f);
   void stop_read_ahead();
+  bool reading_ahead(int f) const { return read_ahead_ && read_ahead_->slot == f; }
 
  private:
   // The move note: the record moved and its old and new offsets; all zero
@@ -168,6 +197,7 @@ class CardFiles {
   ReadResult read_fixed_record(int f, std::int32_t n);
   ReadResult view_fixed_record(int f, std::int32_t n, RecordView& view);
   Status write_fixed_record(int f, std::int32_t n);
+  std::optional<ByteRange> fixed_record_range(int f, std::int32_t n);
   ReadResult read_vlr_record(int f, std::int32_t n);
   ReadResult view_vlr_record(int f, std::int32_t n, RecordView& view);
   // Where record n of an indexed VLR file is stored, or the failure that
@@ -195,7 +225,15 @@ class CardFiles {
   Status check_index_size(int f);
   bool in_memory_index(const FileSlot& s, std::int32_t block) const;
 
+  // The signature cache of slot f's index follows a write about to be made.
+  void before_index_write(int f);
+  IndexGeometry index_geometry(const FileSlot& s) const {
+    return {s.block_size, s.signature_area, s.strings_per_record};
+  }
+
   std::array<FileSlot, kFileSlots> slots_;
+  std::array<SignatureCache, kFileSlots> caches_;
+  SignatureCacheSetting cache_setting_;
   std::array<std::uint8_t, kRecordBufferSize> record_{};
   std::unique_ptr<ReadAhead> read_ahead_;  // made on first use: its windows are large
 };

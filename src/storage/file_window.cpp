@@ -30,6 +30,7 @@ std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& fil
   used_ = length;
   start_ = offset;
   const std::size_t want = std::max(chunk_, length);
+  if (bytes_.size() < kLargestChunk) bytes_.resize(kLargestChunk);
   if (file.seek(offset) < 0) return std::nullopt;
   const std::int64_t got = file.read(std::span(bytes_).first(want));
   if (got < 0) return std::nullopt;

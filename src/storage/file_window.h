@@ -26,7 +26,6 @@ class FileWindow {
   // A window less than this part used was mostly read for nothing.
   static constexpr std::size_t kSparseRatio = 8;
 
-  FileWindow() : bytes_(kLargestChunk) {}
 
   // The bytes of file from offset on, at most length of them (fewer only at
   // the end of the file); nullopt when the file cannot be read there (its
@@ -36,7 +35,7 @@ class FileWindow {
   void forget() { length_ = 0; }
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  std::vector<std::uint8_t> bytes_;  // made on the first read: a search may read none
   const console::File* file_ = nullptr;
   std::int64_t start_ = 0;
   std::size_t length_ = 0;

@@ -48,6 +48,12 @@ ReadResult CardFiles::view_fixed_record(int f, std::int32_t n, RecordView& view)
   return ReadResult::of_length(bytes->size());
 }
 
+std::optional<ByteRange> CardFiles::fixed_record_range(int f, std::int32_t n) {
+  const FileSlot& s = slot(f);
+  if (n < 1) return std::nullopt;
+  return ByteRange{record_offset(s, n), static_cast<std::int64_t>(record_size_of(s))};
+}
+
 Status CardFiles::write_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
   if (n < 1) return Status(Failure::kNoRecord, message::kRecordNotSaved, std::string(s.name()));

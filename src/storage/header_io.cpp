@@ -76,6 +76,7 @@ Status CardFiles::write_header(char mode, int f, std::span<std::uint8_t> buffer)
       return written;
   }
   if (mode == 'M' || mode == 'B') {
+    before_index_write(f);
     encode_index_identity(buffer);
     s.cached_block = -1;
     return write_at(s, s.index, 0, buffer.first(static_cast<std::size_t>(s.block_size)), message::kIndexHeaderNotStored);

@@ -67,15 +67,25 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   forget_read_ahead();
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   if (n < 0) return Status(Failure::kNoRecord, text, std::string(s.name()));
-  const std::int64_t b = s.block_size;
   const std::int32_t block = s.block_of(n);
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
-  if (Status written = write_at(s, s.index, block * b, buffer, text); !written.ok()) {
+  before_index_write(f);
+  SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
+  // The words the block has on the disk, so that the cache changes only
+  // those that this write changes.
+  std::array<std::uint8_t, index_format::kSignatureAreaSize> old{};
+  const bool had_old = cache.ready() && s.index.seek(static_cast<std::int64_t>(block) * s.block_size +
+                                                     static_cast<std::int64_t>(s.signature_area)) >= 0 &&
+                       s.index.read(old) == static_cast<std::int64_t>(old.size());
+  if (Status written = write_at(s, s.index, static_cast<std::int64_t>(block) * s.block_size, buffer, text);
+      !written.ok()) {
     s.cached_block = -1;
+    cache.write_failed();
     return written;
   }
+  cache.block_written(block, s.signature_bytes(), had_old ? old.data() : nullptr);
   if (in_memory_index(s, block))
-    std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block * b));
+    std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block) * s.block_size);
   s.cached_block = block;
   return {};
 }
@@ -87,15 +97,19 @@ Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const 
   forget_read_ahead();
   if (!s.index.is_open()) return Status(Failure::kNoIndex, text, std::string(s.name()));
   const std::int64_t b = s.block_size;
+  before_index_write(f);
+  SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
   if (Status written = write_at(s, s.index, first * b, blocks, text); !written.ok()) {
     s.cached_block = -1;
+    cache.write_failed();
     return written;
   }
   const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
   for (std::int32_t k = 0; k < count; ++k) {
+    const auto block = blocks.subspan(static_cast<std::size_t>(k * b), static_cast<std::size_t>(b));
+    cache.block_written(first + k, block.subspan(s.signature_area).first<index_format::kSignatureAreaSize>(), nullptr);
     if (!in_memory_index(s, first + k)) continue;
-    const auto from = blocks.begin() + static_cast<std::ptrdiff_t>(k * b);
-    std::copy(from, from + b, memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
+    std::copy(block.begin(), block.end(), memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
   }
   return {};
 }
@@ -119,6 +133,7 @@ Status CardFiles::cut_index_back(int f, std::int64_t size) {
   const std::int64_t now = s.index.size();
   if (now < 0) return file_failure(s, s.index, Failure::kRead, message::kIndexBlockNotStored);
   if (now <= size) return {};
+  before_index_write(f);
   if (s.cached_block >= 0 && static_cast<std::int64_t>(s.cached_block) * s.block_size >= size) s.cached_block = -1;
   if (s.index.truncate(size) != 0) return file_failure(s, s.index, Failure::kWrite, message::kIndexBlockNotStored);
   return {};
@@ -134,6 +149,7 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   std::int32_t number = -1;
   bool second_block = false;
+  before_index_write(f);
   for (int round = 0; round < 2; ++round) {
     const bool header_only = size <= b;
     s.clear_block(header_only);
@@ -145,8 +161,10 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
       // A block cut short would leave the index in part blocks.
       (void)s.index.truncate(static_cast<std::int64_t>(number) * b);
       s.cached_block = -1;
+      caches_[static_cast<std::size_t>(f)].write_failed();
       return {std::move(written)};
     }
+    caches_[static_cast<std::size_t>(f)].block_written(number, s.signature_bytes(), nullptr);
     size = (static_cast<std::int64_t>(number) + 1) * b;
     if (!second_block || round == 1) break;
   }

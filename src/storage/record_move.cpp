@@ -23,6 +23,7 @@ Status CardFiles::write_move_note(int f, const MoveNote& note) {
   encode_fixed32(bytes, 4, note.from);
   encode_fixed32(bytes, 8, note.to);
   const bool clearing = note.record == 0;
+  before_index_write(f);
   // A note left set only makes the next open check the move again.
   if (!write_at(s, s.index, index_format::kMoveNoteOffset, bytes, message::kRecordNotSaved).ok())
     return Status(clearing ? Failure::kLeftover : Failure::kWrite,

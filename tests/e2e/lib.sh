@@ -6,6 +6,7 @@ set -euo pipefail
 E2E_SESSION="fylo-e2e-$$"
 E2E_DIR="$(mktemp -d /tmp/fylo-e2e.XXXXXX)"
 export TMUX_TMPDIR="$E2E_DIR"   # a tmux server of our own, never the user's
+export XDG_CACHE_HOME="$E2E_DIR/.cache"  # signature caches of our own too
 
 e2e_cleanup() {
   tmux kill-server 2>/dev/null || true

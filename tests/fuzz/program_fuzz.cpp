@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   dir.write("CARDS.FYL", start.source);
   dir.write("CARDS.MAP", start.index);
   console::VirtualPlatform platform(confined(data, size));
-  app::Application application(platform, dir.path());
+  app::Application application(platform, dir.path(), dir.path() + "/.cache");
   (void)application.run();
   return 0;
 }

@@ -157,7 +157,7 @@ TEST_F(PrintMenu, EscWhilePrintingStopsTheCommand) {
   // before its first byte, and the Print menu comes back, not the next range.
   console::VirtualPlatform platform(opened() + "P" "P" "\r" "\r" "\r" + Esc);
   platform.set_polls_see_keys(true);
-  app::Application app(platform, s.dir().path());
+  app::Application app(platform, s.dir().path(), s.cache_dir().path());
   app.run();
   EXPECT_EQ(lpt(1), "(none)");
   EXPECT_EQ(app.console().screen().row_text(23).substr(0, 6), "Print ");

@@ -5,12 +5,17 @@
 // exactly the records that match_record accepts when every record is read.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "search/record_matcher.h"
 #include "search/search_test_support.h"
+#include "edit_scenario.h"
 #include "search_scenario.h"
 
 namespace fylo::testing {
@@ -197,6 +202,72 @@ TEST_P(SearchDifferential, TheIndexFindsExactlyWhatReadingEveryRecordFinds) {
   }
   // The index must have screened records out, or the test proves nothing.
   EXPECT_GE(well_screened, 4);
+}
+
+// Records edited and added after the index was built, and the signature
+// cache that followed them: a search in the same run, and one in the next,
+// finds exactly what reading every record finds.
+TEST(SearchAfterEdits, FindsWhatReadingEveryRecordFinds) {
+  using edit_keys::kEnd;
+  Generator gen(42);
+  CardForm form;
+  form.vlr = true;
+  form.size = 32;
+  std::vector<std::string> records;
+  for (int n = 0; n < 200; ++n) records.push_back(gen.record(0));
+  Scenario s;
+  s.dir().write("CARDS.FYL", card_file("CARDS", form, records));
+  s.run(kPastTitle + "FO" "cards\r" + Esc + "I1" + Esc);
+  ASSERT_FALSE(std::filesystem::is_empty(s.cache_dir().path() + "/fylo")) << "the index build made no cache";
+  Scenario made;
+  made.run(kPastTitle + "FO" + build_keys("OUT", form) + Esc);
+  const std::string empty_out = made.dir().read("OUT.FYL");
+  const std::string empty_map = made.dir().read("OUT.MAP");
+
+  const auto search_keys = [&](const std::string& key) {
+    s.dir().write("OUT.FYL", empty_out);
+    s.dir().write("OUT.MAP", empty_map);
+    return "FO" "out\r" + Esc + Esc + "S" "1" + F4 + "F2" "OF" "MA" "DT" "Q" + key + Enter + Esc;
+  };
+  const auto expect_found = [&](const std::string& key) {
+    search::SearchKeys keys;
+    search::testing::type_line(keys, 0, key);
+    keys.parse_search_keys(0);
+    // The records as the editor stored them (laid out in lines), in any
+    // order: one that grew has moved to the end of the file.
+    std::vector<std::string> expected;
+    for (const std::string& r : vlr_records(s.dir().read("CARDS.FYL")))
+      if (search::match_record(keys, search::testing::bytes(r + '\0'), 0)) expected.push_back(r);
+    std::vector<std::string> found = vlr_records(s.dir().read("OUT.FYL"));
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    EXPECT_EQ(found, expected) << key;
+      EXPECT_EQ(s.text(23).substr(0, 15 + std::to_string(expected.size()).size()),
+              "Records found: " + std::to_string(expected.size())) << key;
+    EXPECT_GE(expected.size(), 1u) << key;
+  };
+
+  // Words added to records all through the file, a record made longer than
+  // its place, and records added at the end, in one run with the search.
+  std::string edits = kPastTitle + "FO" "cards\r" + Esc + Esc;
+  for (const int r : {3, 77, 150, 199}) edits += "E" + std::to_string(r) + "\r" + End + " zanzibar" + kEnd;
+  edits += "E" "40\r" + End + " quixotic " + std::string(300, 'q') + " zanzibar" + kEnd;
+  for (const int r : {201, 202}) edits += "E" + std::to_string(r) + "\r" "new zanzibar record" + kEnd;
+  s.run(edits + Esc + search_keys("zanzibar"));
+  expect_found("zanzibar");
+  // The next run takes the cache as the last one left it.
+  const auto cache_of_cards = [&] {
+    struct stat map {}, cache {};
+    EXPECT_EQ(::stat(s.dir().file("CARDS.MAP").c_str(), &map), 0);
+    const std::string path = s.cache_dir().path() + "/fylo/" + std::to_string(map.st_dev) + "-" +
+                             std::to_string(map.st_ino) + ".sig";
+    return ::stat(path.c_str(), &cache) == 0 ? cache.st_ino : 0;
+  };
+  const auto kept = cache_of_cards();
+  EXPECT_NE(kept, 0u);
+  s.run(kPastTitle + "FO" "cards\r" + Esc + Esc + search_keys("quixotic"));
+  expect_found("quixotic");
+  EXPECT_EQ(cache_of_cards(), kept) << "the cache was made again";
 }
 
 INSTANTIATE_TEST_SUITE_P(

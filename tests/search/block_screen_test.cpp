@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,28 @@ TEST(BlockScreen, TheHelpScreensExampleAcrossSignatureStrings) {
     if (d == 1) {
       EXPECT_EQ(total, screen.record_bits(0) | screen.record_bits(3) | screen.record_bits(6) |
                            screen.record_bits(9) | screen.record_bits(12) | screen.record_bits(15));
+    }
+  }
+}
+
+TEST(BlockScreen, ManyBlocksAtOnceScreenAsEachAlone) {
+  std::mt19937 random(3);
+  std::vector<Area> areas(600);  // more blocks than are screened side by side
+  for (Area& area : areas)
+    for (std::uint8_t& byte : area) byte = static_cast<std::uint8_t>(random() & random() & 0xFF);
+  const std::size_t n = areas.size();
+  // Word t of every block, code after code, as the signature cache holds them.
+  std::vector<std::uint8_t> words(static_cast<std::size_t>(index::kTrigramModulus) * n * 2);
+  for (std::size_t t = 0; t < static_cast<std::size_t>(index::kTrigramModulus); ++t)
+    for (std::size_t k = 0; k < n; ++k)
+      for (std::size_t j = 0; j < 2; ++j) words[(t * n + k) * 2 + j] = areas[k][2 * t + j];
+  for (const char* key : {"philadelphia", "john&smith", "anna|nana&river", "ab", "colour|x"}) {
+    const ProbeList probes = build_probe_list(parsed_keys({{0, key}}, 0), 0);
+    for (const int d : {1, 4, 16}) {
+      const BlockScreen screen(d);
+      std::vector<std::uint16_t> out(n);
+      screen.screen_blocks(probes, [&](std::uint16_t code) { return words.data() + code * n * 2; }, std::span(out));
+      for (std::size_t k = 0; k < n; ++k) ASSERT_EQ(out[k], screen.screen_block(probes, areas[k])) << key << " block " << k;
     }
   }
 }

@@ -25,12 +25,14 @@ class Scenario {
   // injected into its file system, the platform set up).
   int run(std::string_view keys, const std::function<void(app::Application&)>& prepare) {
     platform_ = std::make_unique<console::VirtualPlatform>(keys);
-    app_ = std::make_unique<app::Application>(*platform_, dir_.path());
+    app_ = std::make_unique<app::Application>(*platform_, dir_.path(), cache_dir_.path());
     if (prepare) prepare(*app_);
     return app_->run();
   }
 
   const TempDir& dir() const { return dir_; }
+  // Where the run keeps its signature caches.
+  const TempDir& cache_dir() const { return cache_dir_; }
   console::VirtualPlatform& platform() { return *platform_; }
   app::Application& app() { return *app_; }
   const console::ScreenBuffer& screen() const { return app_->console().screen(); }
@@ -44,6 +46,7 @@ class Scenario {
 
  private:
   TempDir dir_;
+  TempDir cache_dir_;
   std::unique_ptr<console::VirtualPlatform> platform_;
   std::unique_ptr<app::Application> app_;
 };

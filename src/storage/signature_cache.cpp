@@ -1,0 +1,210 @@
+// The signature cache's states: opened and checked against the index,
+// stamped, cleared before writes, and following the blocks written.
+#include "storage/signature_cache.h"
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "storage/byte_coding.h"
+#include "storage/signature_cache_format.h"
+
+namespace fylo::storage {
+
+namespace format = signature_cache_format;
+
+namespace {
+
+std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
+  return hash;
+}
+
+using HeaderBytes = std::array<std::uint8_t, format::kHeaderSize>;
+
+}  // namespace
+
+std::string user_cache_directory() {
+  if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') return cache;
+  if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') return std::string(home) + "/.cache";
+  return {};
+}
+
+std::string signature_cache_path(const std::string& directory, const console::FileId& index) {
+  return directory + "/" + std::string(format::kDirectory) + "/" + std::to_string(index.device) + "-" +
+         std::to_string(index.inode) + std::string(format::kSuffix);
+}
+
+console::File SignatureCache::open_file(const std::string& path, bool create) const {
+  console::File file = create ? console::File::create_new(path) : console::File::open(path);
+  if (setting_.faults && file.is_open())
+    if (auto faults = setting_.faults->match(path)) file.inject(std::move(faults));
+  return file;
+}
+
+void SignatureCache::follow(const SignatureCacheSetting& setting, console::File& index,
+                            const IndexGeometry& geometry) {
+  const std::optional<console::FileId> id = index.id();
+  if (id == index_id_ && geometry == geometry_ && setting.directory == setting_.directory) return;
+  file_.close();
+  state_ = setting.directory.empty() || !id ? State::kUnavailable : State::kUnknown;
+  setting_ = setting;
+  index_id_ = id;
+  geometry_ = geometry;
+  path_ = id ? signature_cache_path(setting.directory, *id) : std::string();
+}
+
+void SignatureCache::give_up(State state) {
+  file_.close();
+  state_ = state;
+}
+
+void SignatureCache::open_existing(console::File& index) {
+  state_ = State::kNone;
+  file_ = open_file(path_, false);
+  const std::optional<console::FileStamp> now = index.stamp();
+  HeaderBytes bytes{};
+  if (!file_.is_open() || file_.read_only() || !now || geometry_.block_size <= 0 || file_.seek(0) < 0 ||
+      file_.read(bytes) != static_cast<std::int64_t>(bytes.size()))
+    return give_up(State::kNone);
+  const std::span<const std::uint8_t> b(bytes);
+  const auto number = [&](std::size_t at) { return static_cast<std::int64_t>(decode_fixed32(b, at)); };
+  const auto wide = [&](std::size_t at) { return static_cast<std::int64_t>(decode_fixed64(b, at)); };
+  const console::FileStamp stamp{{decode_fixed64(b, format::kDeviceOffset), decode_fixed64(b, format::kInodeOffset)},
+                                 wide(format::kSizeOffset),
+                                 wide(format::kModifiedOffset),
+                                 wide(format::kChangedOffset)};
+  const std::int64_t blocks = number(format::kBlocksOffset);
+  const std::int64_t capacity = number(format::kCapacityOffset);
+  const bool adds_up =
+      std::string_view(reinterpret_cast<const char*>(bytes.data()), format::kMagic.size()) == format::kMagic &&
+      static_cast<std::uint32_t>(number(format::kVersionOffset)) == format::kVersion &&
+      decode_fixed64(b, format::kCheckOffset) == fnv1a(b.first(format::kCheckedBytes)) &&
+      number(format::kBlockSizeOffset) == geometry_.block_size &&
+      number(format::kStringsOffset) == geometry_.strings_per_record && capacity > 0 &&
+      capacity % format::kCapacityStep == 0 && blocks >= 0 && blocks <= capacity &&
+      blocks == stamp.size / geometry_.block_size - 1 && file_.size() == format::file_size(capacity);
+  if (!adds_up || stamp != *now) return give_up(State::kNone);
+  blocks_ = static_cast<std::int32_t>(blocks);
+  capacity_ = static_cast<std::int32_t>(capacity);
+  stamp_ = stamp;
+  state_ = State::kClean;
+}
+
+bool SignatureCache::write_header(console::File& file, const Header& header, bool stamped) {
+  HeaderBytes bytes{};
+  const std::span<std::uint8_t> b(bytes);
+  std::copy(format::kMagic.begin(), format::kMagic.end(), bytes.begin());
+  encode_fixed32(b, format::kVersionOffset, static_cast<std::int32_t>(format::kVersion));
+  encode_fixed32(b, format::kBlockSizeOffset, header.geometry.block_size);
+  encode_fixed32(b, format::kStringsOffset, header.geometry.strings_per_record);
+  encode_fixed32(b, format::kBlocksOffset, header.blocks);
+  encode_fixed32(b, format::kCapacityOffset, header.capacity);
+  if (stamped) {
+    encode_fixed64(b, format::kDeviceOffset, header.stamp.id.device);
+    encode_fixed64(b, format::kInodeOffset, header.stamp.id.inode);
+    encode_fixed64(b, format::kSizeOffset, static_cast<std::uint64_t>(header.stamp.size));
+    encode_fixed64(b, format::kModifiedOffset, static_cast<std::uint64_t>(header.stamp.modified_ns));
+    encode_fixed64(b, format::kChangedOffset, static_cast<std::uint64_t>(header.stamp.changed_ns));
+  }
+  encode_fixed64(b, format::kCheckOffset, fnv1a(b.first(format::kCheckedBytes)));
+  return file.seek(0) >= 0 && file.write(b.first(format::kHeaderUsed)) == static_cast<std::int64_t>(format::kHeaderUsed) &&
+         file.sync() == 0;
+}
+
+std::optional<console::FileStamp> SignatureCache::settled_stamp(console::File& index) {
+  // A file's change times come from a clock that moves in steps (whole
+  // seconds on some file systems): a change made in the same step as the
+  // stamp would leave it unchanged. The stamp is taken once the clock has
+  // moved past it.
+  constexpr std::int64_t kSecond = 1000000000;
+  constexpr int kTries = 50;  // of a millisecond each
+  for (int k = 0; k < kTries; ++k) {
+    const std::optional<console::FileStamp> stamp = index.stamp();
+    if (!stamp) return std::nullopt;
+    const std::int64_t step = stamp->changed_ns % kSecond == 0 ? kSecond : 0;
+    if (console::file_clock_ns() > stamp->changed_ns + step) return stamp;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return std::nullopt;
+}
+
+bool SignatureCache::finish_writes(console::File& index) {
+  if (state_ != State::kDirty) return true;
+  // The index on the disk first, then the words, and only then the stamp
+  // that says they agree.
+  const std::optional<console::FileStamp> stamp =
+      index.sync() == 0 && file_.sync() == 0 ? settled_stamp(index) : std::nullopt;
+  const std::int64_t blocks = stamp ? stamp->size / geometry_.block_size - 1 : -1;
+  if (!stamp || blocks < 0 || blocks > capacity_ ||
+      !write_header(file_, {geometry_, static_cast<std::int32_t>(blocks), capacity_, *stamp}, true)) {
+    give_up(State::kNone);
+    return false;
+  }
+  blocks_ = static_cast<std::int32_t>(blocks);
+  stamp_ = *stamp;
+  state_ = State::kClean;
+  return true;
+}
+
+bool SignatureCache::prepare_search(const SignatureCacheSetting& setting, console::File& index,
+                                    const IndexGeometry& geometry) {
+  follow(setting, index, geometry);
+  // A search may be the last thing done before a kill: the writes before it
+  // are stamped, so that the cache outlives the process.
+  (void)finish_writes(index);
+  if (state_ == State::kUnknown) open_existing(index);
+  if (state_ == State::kClean && index.stamp() != stamp_) give_up(State::kNone);
+  if (state_ == State::kNone && !build(index)) give_up(State::kUnavailable);
+  return state_ == State::kClean;
+}
+
+void SignatureCache::before_write(const SignatureCacheSetting& setting, console::File& index,
+                                  const IndexGeometry& geometry) {
+  follow(setting, index, geometry);
+  if (state_ == State::kUnknown) open_existing(index);
+  if (state_ != State::kClean) return;
+  if (index.stamp() != stamp_ || !write_header(file_, {geometry_, blocks_, capacity_, {}}, false))
+    return give_up(State::kNone);
+  state_ = State::kDirty;
+}
+
+void SignatureCache::block_written(std::int32_t block, Area area, const std::uint8_t* old) {
+  if (state_ != State::kDirty) return;
+  if (block < 1 || block > capacity_) return give_up(State::kNone);  // made again, larger, by the next search
+  for (int t = 0; t < format::kRuns; ++t) {
+    const auto at = static_cast<std::size_t>(2 * t);
+    if (old != nullptr && old[at] == area[at] && old[at + 1] == area[at + 1]) continue;
+    const std::array<std::uint8_t, 2> word{area[at], area[at + 1]};
+    if (file_.seek(format::word_offset(t, capacity_, block)) < 0 || file_.write(word) != 2)
+      return give_up(State::kNone);
+    ++changes_;
+  }
+  if (block > blocks_) blocks_ = block;
+}
+
+void SignatureCache::close(console::File& index) {
+  if (index.is_open() && index.id() == index_id_) (void)finish_writes(index);
+  file_.close();
+  state_ = State::kUnknown;
+  index_id_.reset();
+}
+
+bool SignatureCache::read_words(int t, std::int32_t first, std::span<std::uint8_t> out) {
+  if (!ready()) return false;
+  const auto count = static_cast<std::int64_t>(out.size());
+  if (file_.seek(format::word_offset(t, capacity_, first)) < 0 || file_.read(out) != count) {
+    give_up(State::kUnavailable);
+    return false;
+  }
+  return true;
+}
+
+void SignatureCache::will_need(int t, std::int32_t first, std::int32_t count) const {
+  if (ready())
+    file_.will_need(format::word_offset(t, capacity_, first), static_cast<std::int64_t>(count) * format::kWordSize);
+}
+
+}  // namespace fylo::storage
