@@ -41,7 +41,9 @@ else
   trap 'rm -rf "$work"' EXIT
 fi
 
-now() { date +%s%N; }
+# Nanoseconds from bash's own clock: a date process for each reading cost
+# some 1.5 ms, as much as a whole search of a rare word.
+now_ns() { local t=${EPOCHREALTIME/./}; echo $(( 10#$t * 1000 )); }
 # The median of the numbers on standard input.
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 # Drops a file's pages from the page cache (only these files, not the machine's).
@@ -65,26 +67,26 @@ export XDG_CACHE_HOME=$work/cache
 signature_cache() { echo "$XDG_CACHE_HOME/fylo/$(stat -c %d-%i "$1").sig"; }
 
 # One timed run: prints "nanoseconds count".
-run_fylo() { local s=$(now) c; c=$("$tool" search "$card" "${fylo_keys[$1]}"); echo "$(( $(now) - s )) $c"; }
+run_fylo() { local s=${EPOCHREALTIME/./} c; c=$("$tool" search "$card" "${fylo_keys[$1]}"); echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) $c"; }
 run_grep() {
-  local s=$(now) c
+  local s=${EPOCHREALTIME/./} c
   if [ -n "${grep_then[$1]}" ]; then
     c=$(grep -i -E "${grep_first[$1]}" "$text" | grep -c -i -E "${grep_then[$1]}" || true)
   else
     c=$(grep -c -i -E "${grep_first[$1]}" "$text" || true)
   fi
-  echo "$(( $(now) - s )) $c"
+  echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) $c"
 }
 run_rg() {
-  local s=$(now) c
+  local s=${EPOCHREALTIME/./} c
   if [ -n "${grep_then[$1]}" ]; then
     c=$(rg -i "${grep_first[$1]}" "$text" | rg -c -i "${grep_then[$1]}" || true)
   else
     c=$(rg -c -i "${grep_first[$1]}" "$text" || true)
   fi
-  echo "$(( $(now) - s )) $c"
+  echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) $c"
 }
-run_fts() { local s=$(now) c; c=$(sqlite3 "$db" "SELECT count(*) FROM t WHERE ${fts_where[$1]};"); echo "$(( $(now) - s )) $c"; }
+run_fts() { local s=${EPOCHREALTIME/./} c; c=$(sqlite3 "$db" "SELECT count(*) FROM t WHERE ${fts_where[$1]};"); echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) $c"; }
 
 for records in "${sizes[@]}"; do
   text=$work/T$records.TXT
@@ -98,22 +100,22 @@ for records in "${sizes[@]}"; do
   # once: it takes minutes at a million records).
   : >"$work/fylo_index"
   for ((r = 1; r <= 3; ++r)); do
-    s=$(now); "$tool" index "$card" "$density"; echo $(( $(now) - s )) >>"$work/fylo_index"
+    s=$(now_ns); "$tool" index "$card" "$density"; echo $(( $(now_ns) - s )) >>"$work/fylo_index"
   done
   if [ ! -s "$db" ] || [ ! -s "$work/fts_index.$records" ]; then
     rm -f "$db"
-    s=$(now)
+    s=$(now_ns)
     sqlite3 "$db" "PRAGMA journal_mode=OFF;" "PRAGMA synchronous=OFF;" \
       "CREATE VIRTUAL TABLE t USING fts5(body, tokenize='trigram');" \
       ".mode ascii" ".separator $unit \\n" ".import '$text' t" >/dev/null
-    echo $(( $(now) - s )) >"$work/fts_index.$records"
+    echo $(( $(now_ns) - s )) >"$work/fts_index.$records"
   fi
   cp "$work/fts_index.$records" "$work/fts_index"
   fylo_build=$(median <"$work/fylo_index")
   fts_build=$(median <"$work/fts_index")
 
   echo
-  echo "## $records records ($(( $(stat -c %s "$text") / 1000000 )) MB of text), medians of $rounds rounds"
+  echo "## $records records ($(( $(stat -L -c %s "$text") / 1000000 )) MB of text), medians of $rounds rounds"
   echo
   echo "| key | found | Fylo ms | grep ms | rg ms | FTS5 ms | Fylo/grep | Fylo/rg | Fylo/FTS5 |"
   echo "|---|---|---|---|---|---|---|---|---|"
@@ -147,9 +149,9 @@ for records in "${sizes[@]}"; do
   peak=$( { /usr/bin/time -f %M "$tool" search "$card" the >/dev/null; } 2>&1 )
   echo
   echo "Index building (density $density): Fylo $(ms $fylo_build) ms, FTS5 $(ms $fts_build) ms (ratio $(ratio $fylo_build $fts_build));" \
-       "index $(( $(stat -c %s "$map") / 1000 )) kB (its signature cache" \
-       "$(( $(du -k "$(signature_cache "$map")" | cut -f1) )) kB on the disk), FTS5 database $(( $(stat -c %s "$db") / 1000 )) kB" \
-       "(its text included), card file $(( $(stat -c %s "$card") / 1000 )) kB."
+       "index $(( $(stat -L -c %s "$map") / 1000 )) kB (its signature cache" \
+       "$(( $(du -k "$(signature_cache "$map")" | cut -f1) )) kB on the disk), FTS5 database $(( $(stat -L -c %s "$db") / 1000 )) kB" \
+       "(its text included), card file $(( $(stat -L -c %s "$card") / 1000 )) kB."
   peak_rare=$( { /usr/bin/time -f %M "$tool" search "$card" "${fylo_keys[0]}" >/dev/null; } 2>&1 )
   echo "Peak memory of a search finding most records: $peak kB; of the rare word: $peak_rare kB."
   [ -n "${BENCH_DIR:-}" ] || rm -f "$text" "$card" "$map" "$db"

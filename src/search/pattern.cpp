@@ -74,6 +74,30 @@ Pattern::Pattern(std::span<const std::uint8_t> sub_key) {
     literal_[count_] = item.ch;
     items_[count_++] = item;
   }
+  measure_gaps();
+}
+
+void Pattern::measure_gaps() {
+  decided_by_pieces_ = count_ > 0 && items_[count_ - 1].plain_once();
+  std::size_t piece = 0;
+  std::uint8_t gap = 0;
+  bool open = false;  // a repetition in the gap: no upper bound
+  for (std::size_t i = 0; i < count_; ++i) {
+    const Item& item = items_[i];
+    if (item.plain_once()) {
+      if (i > 0 && items_[i - 1].plain_once()) continue;
+      pieces_[piece].gap = gap;
+      if (piece > 0 && !open) decided_by_pieces_ = false;
+      ++piece;
+      gap = 0;
+      open = false;
+      continue;
+    }
+    // Every item but a "*" repetition takes a character at least.
+    if (item.repeat != Repeat::kZeroOrMore) ++gap;
+    if (item.repeat != Repeat::kOnce) open = true;
+    if (!item.any) decided_by_pieces_ = false;
+  }
 }
 
 void Pattern::solve(std::span<const std::uint8_t> text, std::size_t first,

@@ -44,6 +44,16 @@ class Pattern {
   std::span<const std::uint8_t> piece(std::size_t k) const {
     return std::span(literal_).subspan(pieces_[k].first, pieces_[k].length);
   }
+  // The characters any match holds between piece k and the one before it
+  // (for the first piece, before it): the wildcards there that take one
+  // ("?", "+") or more.
+  std::size_t gap_before(std::size_t k) const { return pieces_[k].gap; }
+  // Whether a text holds a match exactly when it holds the pieces in order,
+  // each at least gap_before(k) characters after the one before (the first
+  // that far from the start of the text): the sub-key ends in a piece, and
+  // between two pieces stand only wildcards, at least one of them "*" or
+  // "+", so that the gap has no upper bound.
+  bool decided_by_pieces() const { return decided_by_pieces_; }
 
  private:
   enum class Repeat : std::uint8_t { kOnce, kZeroOrMore, kOneOrMore };
@@ -58,6 +68,8 @@ class Pattern {
     bool plain_once() const { return !any && repeat == Repeat::kOnce; }
   };
 
+  // Sets each piece's gap and decided_by_pieces_, once the items are in.
+  void measure_gaps();
   // Fills value[t] for t in first..n: the characters consumed from t, or -1.
   void solve(std::span<const std::uint8_t> text, std::size_t first,
              std::span<std::int16_t> value) const;
@@ -73,9 +85,11 @@ class Pattern {
   struct Piece {
     std::uint8_t first = 0;
     std::uint8_t length = 0;
+    std::uint8_t gap = 0;  // gap_before
   };
   std::array<Piece, kMaxSubKeyLength> pieces_{};
   std::size_t piece_count_ = 0;
+  bool decided_by_pieces_ = false;
 };
 
 // The count of characters consumed by a match of sub_key at position t of

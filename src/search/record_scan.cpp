@@ -2,13 +2,15 @@
 //
 // A piece found in the raw text up to the record's zero byte is found in
 // the folded copy that match_record cuts into fields, so a record whose text
-// lacks a sub-key's pieces (in order, one after the other) cannot have that
-// sub-key in any field. The verdict is exact where each sub-key is a plain
-// string that the fields cannot cut: with no fields, the text after the
-// margin prefix is the one field, and with fields a string that holds no
-// separator and does not begin with a line end (the one skipped after a
-// separator) is in a field exactly when it is found before the separator
-// that ends the last field the keys reach.
+// lacks a sub-key's pieces (in order, each at least as far after the one
+// before as the wildcards between them take) cannot have that sub-key in any
+// field. Without fields the verdict is exact where each sub-key is decided
+// by its pieces (pieces apart by open gaps of wildcards, found at their
+// earliest; the text after the margin prefix is the one field); with
+// fields, where each is a plain string that the fields cannot cut: a string
+// that holds no separator and does not begin with a line end (the one
+// skipped after a separator) is in a field exactly when it is found before
+// the separator that ends the last field the keys reach.
 #include "search/record_scan.h"
 
 #include <algorithm>
@@ -82,9 +84,11 @@ RecordScan::RecordScan(const SearchKeys& keys, int field_count)
       const Pattern& pattern = key.pattern;
       tests_.push_back({static_cast<std::uint16_t>(pieces_.size()), static_cast<std::uint8_t>(pattern.piece_count()),
                         key.joined_by, pattern.empty()});
-      if (!pattern.literal()) exact_ = false;
+      // Wildcards between the pieces could stand over a separator.
+      if (!pattern.decided_by_pieces() || (fields_ > 0 && !pattern.literal())) exact_ = false;
       for (std::size_t p = 0; p < pattern.piece_count(); ++p) {
         pieces_.emplace_back(pattern.piece(p));
+        gaps_.push_back(static_cast<std::uint8_t>(pattern.gap_before(p)));
         if (fields_ > 0 && !stays_in_a_field(pattern.piece(p))) exact_ = false;
       }
     }
@@ -95,6 +99,13 @@ bool RecordScan::holds(const Test& test, Text& text) const {
   if (test.matches_nothing) return false;
   const std::uint8_t* after = text.from;
   for (std::size_t k = test.first_piece; k < test.first_piece + test.pieces; ++k) {
+    // The characters the wildcards before the piece take, all before the
+    // zero byte.
+    if (const std::size_t gap = gaps_[k]; gap > 0) {
+      if (static_cast<std::size_t>(text.to - after) < gap || std::memchr(after, storage::kTextEnd, gap) != nullptr)
+        return false;
+      after += gap;
+    }
     const LiteralFinder& piece = pieces_[k];
     const std::uint8_t* at = piece.find(after, text.to);
     if (at == text.to) return false;

@@ -1,7 +1,8 @@
 // The search's first look at a record: the plain pieces of its sub-keys
 // looked for in the raw text, letters in either case, with no folded copy
 // and no fields cut. A record without them cannot match (the verdict is
-// "no"); where every sub-key is a plain string the look is the whole answer
+// "no"); where every sub-key is a plain string, or (without fields) plain
+// strings apart by wildcards that take any run, the look is the whole answer
 // ("yes"); otherwise the record matcher decides ("maybe"). The verdict is
 // never "no" for a record that match_record takes, nor "yes" for one it
 // does not.
@@ -45,6 +46,7 @@ class RecordScan {
   bool holds(const Test& test, Text& text) const;
 
   std::vector<LiteralFinder> pieces_;
+  std::vector<std::uint8_t> gaps_;  // each piece's Pattern::gap_before
   std::vector<Test> tests_;
   std::vector<Line> lines_;
   bool active_ = false;

@@ -199,6 +199,16 @@ TEST(RecordScan, DecidesPlainKeysAndLeavesTheRestToTheMatcher) {
       {"", "heath", 2, Verdict::kMaybe},   // a field line
       {"", "quux", 2, Verdict::kNo},
       {"quux|smith", "", 0, Verdict::kYes},
+      // Pieces apart by wildcards that take any run decide without fields.
+      {"jo?*th", "", 0, Verdict::kYes},
+      {"jo*hn", "", 0, Verdict::kMaybe},      // "o*" repeats the o
+      {"?*ohn", "", 0, Verdict::kYes},
+      {"?*john", "", 0, Verdict::kNo},        // no character before it
+      {"smith?*john", "", 0, Verdict::kNo},   // out of order
+      {"heath?*zebra", "", 0, Verdict::kNo},  // the gap would cross the zero byte
+      {"jo?*th", "", 2, Verdict::kMaybe},     // the gap may cross a separator
+      {"john?smith", "", 0, Verdict::kMaybe},  // a gap of exactly one
+      {"jo?*", "", 0, Verdict::kMaybe},        // ends in a wildcard
   };
   for (const auto& c : cases) {
     const SearchKeys keys = testing::parsed_keys({{0, c.global}, {2, c.field2}}, c.fields);
