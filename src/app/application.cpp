@@ -26,6 +26,7 @@ Application::Application(Platform& platform, std::string directory, std::string 
   files_.use_signature_caches({std::move(cache_directory), {}});
   editor_.context.hooks = &hooks_;
   hooks_.format_reference = [this](int f) { references_.format_reference(files_, f, editor_.lines); };
+  hooks_.formats_references = [this](int f) { return references_.formats(files_, f); };
   hooks_.print_record = [this](int f, std::span<const std::uint8_t> text) {
     printing_.print_edited_record(f, editor_.context.current_record, text);
   };

@@ -16,6 +16,9 @@ struct CommandHooks {
   // copy, so that the references in it are formatted (the Reference
   // Manager installs it).
   std::function<void(int file)> format_reference;
+  // Whether format_reference changes the records of that file: a search
+  // that only lists the records it finds reads the others where they lie.
+  std::function<bool(int file)> formats_references;
   // The editor's Print Record key (Shift-F7): prints the record being
   // edited, given its file number and its text as gathered from the editor
   // (up to its zero byte).

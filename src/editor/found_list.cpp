@@ -5,17 +5,56 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "storage/record_text.h"
 
 namespace fylo::editor {
 namespace {
 
-constexpr std::uint8_t kLineEnds[] = {storage::kTextEnd, storage::kSoftLineEnd, storage::kHardLineEnd};
-// Printing acts on these instead of showing them (a line feed ends the
-// first line before it is reached).
-constexpr std::uint8_t kActedOn[] = {7, 8};
+// The bytes below this one hold every line end and every byte that printing
+// acts on instead of showing it.
+constexpr std::uint8_t kFirstShown = 14;
 
-bool holds(const std::uint8_t* bytes, std::size_t n, std::uint8_t b) { return std::memchr(bytes, b, n) != nullptr; }
+struct FirstLine {
+  std::size_t length = 0;
+  // It holds a bell or a backspace (a line feed ends the line before it is
+  // printed).
+  bool acted_on = false;
+};
+
+// The first line of the n bytes at p: up to the first line end or zero byte.
+FirstLine first_line(const std::uint8_t* p, std::size_t n) {
+  std::size_t i = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes at a time up to the first block holding a low byte; the
+  // last block ends with the bytes, overlapping the one before.
+  constexpr std::size_t kLanes = 16;
+  const __m128i last_low = _mm_set1_epi8(kFirstShown - 1);
+  const auto low_in = [&](std::size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, last_low), v)) != 0;
+  };
+  if (n >= kLanes) {
+    while (i + kLanes <= n && !low_in(i)) i += kLanes;
+    if (i + kLanes > n) {
+      if (!low_in(n - kLanes)) return {n, false};
+      i = n - kLanes;
+    }
+  }
+#endif
+  FirstLine line;
+  for (; i < n; ++i) {
+    const std::uint8_t b = p[i];
+    if (b >= kFirstShown) continue;
+    if (b == storage::kTextEnd || b == storage::kSoftLineEnd || b == storage::kHardLineEnd) break;
+    if (b == 7 || b == 8) line.acted_on = true;
+  }
+  line.length = i;
+  return line;
+}
 
 }  // namespace
 
@@ -31,16 +70,16 @@ void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, s
   row.number = number;
   const std::size_t start = std::min(storage::text_start(text), text.size());
   const std::uint8_t* from = text.data() + start;
-  const std::size_t most = std::min(kToplineLength, text.size() - start);
-  std::size_t n = most;
-  for (const std::uint8_t end : kLineEnds)
-    if (const void* at = std::memchr(from, end, n)) n = static_cast<std::size_t>(static_cast<const std::uint8_t*>(at) - from);
-  std::memcpy(row.text.data(), from, n);
-  const bool plain = !holds(from, n, kActedOn[0]) && !holds(from, n, kActedOn[1]);
-  row.length = static_cast<std::uint8_t>(n);
+  const FirstLine line = first_line(from, std::min(kToplineLength, text.size() - start));
+  // A copy of the whole width, where the text has it, is a few moves.
+  if (text.size() - start >= kToplineLength)
+    std::memcpy(row.text.data(), from, kToplineLength);
+  else
+    std::memcpy(row.text.data(), from, line.length);
+  row.length = static_cast<std::uint8_t>(line.length);
   if (held_count_ == 0) first_held_ = std::chrono::steady_clock::now();
   ++held_count_;
-  if (!holding_ || !plain) draw(con);
+  if (!holding_ || line.acted_on) draw(con);
 }
 
 bool FoundList::due() {

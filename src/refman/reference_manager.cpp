@@ -15,10 +15,15 @@ void ReferenceManager::use_style(std::span<const std::uint8_t> style_record) {
   style_ = style_from_record(style_record);
 }
 
-void ReferenceManager::format_reference(storage::CardFiles& files, int f, editor::LineBuffer& lines) const {
-  if (!on() || f < storage::kFirstUserFile || f > storage::kLastUserFile) return;
+bool ReferenceManager::formats(storage::CardFiles& files, int f) const {
+  if (!on() || f < storage::kFirstUserFile || f > storage::kLastUserFile) return false;
   const storage::FileSlot& slot = files.slot(f);
-  if (!slot.is_open() || !is_reference_file(slot)) return;
+  return slot.is_open() && is_reference_file(slot);
+}
+
+void ReferenceManager::format_reference(storage::CardFiles& files, int f, editor::LineBuffer& lines) const {
+  if (!formats(files, f)) return;
+  const storage::FileSlot& slot = files.slot(f);
   auto buffer = files.record_buffer();
   // An empty record (a gap in a fixed-length file, a failed read) holds no
   // reference to format.

@@ -33,6 +33,8 @@ class ReferenceManager {
   // the text gets soft line ends where the new text wraps (laid out and
   // gathered through lines). Otherwise nothing changes.
   void format_reference(storage::CardFiles& files, int f, editor::LineBuffer& lines) const;
+  // Whether format_reference changes the records of file f.
+  bool formats(storage::CardFiles& files, int f) const;
 
   // Turns the manager on with the style a style record describes (the
   // choice's last step, once the record is read).

@@ -34,6 +34,17 @@ class Pattern {
   // where the pattern matches; -1 when there is none.
   int find_in(std::span<const std::uint8_t> text) const;
 
+  // The empty sub-key, which never matches.
+  bool empty() const { return count_ == 0; }
+  // A sub-key of single literals only: a match is that string.
+  bool literal() const { return literal_only_ && count_ > 0; }
+  // The runs of single literals that every match holds in this order, one
+  // after the other (for a literal sub-key, the whole of it).
+  std::size_t piece_count() const { return piece_count_; }
+  std::span<const std::uint8_t> piece(std::size_t k) const {
+    return std::span(literal_).subspan(pieces_[k].first, pieces_[k].length);
+  }
+
  private:
   enum class Repeat : std::uint8_t { kOnce, kZeroOrMore, kOneOrMore };
   struct Item {

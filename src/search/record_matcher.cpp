@@ -17,33 +17,6 @@ using Text = std::span<const std::uint8_t>;
 
 bool found_in(const SubKey& key, Text field) { return key.pattern.find_in(field) >= 0; }
 
-// A line of "&" groups joined by "|", each sub-key tested against one field.
-bool line_satisfied(std::span<const SubKey> subs, Text field) {
-  bool group = true;
-  for (const SubKey& key : subs) {
-    if (key.joined_by == kOrOperator) {
-      if (group) return true;
-      group = true;
-    }
-    // A group already failed needs no more searching.
-    if (group && !found_in(key, field)) group = false;
-  }
-  return group;
-}
-
-// The Global line on the flags of the sub-keys found so far.
-bool global_satisfied(std::span<const SubKey> subs, std::span<const bool> found) {
-  bool group = true;
-  for (std::size_t k = 0; k < subs.size(); ++k) {
-    if (subs[k].joined_by == kOrOperator) {
-      if (group) return true;
-      group = true;
-    }
-    group = group && found[k];
-  }
-  return group;
-}
-
 }  // namespace
 
 bool match_record(const SearchKeys& keys, std::span<const std::uint8_t> text, int field_count) {
@@ -77,11 +50,12 @@ bool match_record(const SearchKeys& keys, std::span<const std::uint8_t> text, in
   const int lines = std::max(fields, 1);
   for (int k = 1; k <= lines; ++k) {
     const Text f = field(k);
-    if (!line_satisfied(keys.sub_keys(k), f)) return false;
+    const std::span<const SubKey> line = keys.sub_keys(k);
+    if (!line_holds(line, [&](std::size_t s) { return found_in(line[s], f); })) return false;
     if (global_done) continue;
     for (std::size_t g = 0; g < global.size(); ++g)
       if (!found[g]) found[g] = found_in(global[g], f);
-    global_done = global_satisfied(global, std::span(found).first(global.size()));
+    global_done = line_holds(global, [&](std::size_t g) { return found[g]; });
   }
   return global_done;
 }

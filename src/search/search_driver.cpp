@@ -124,6 +124,7 @@ int SearchDriver::end_of_search_prompt(int searched, int next) {
 int SearchDriver::search_file(int f) {
   storage::FileSlot& s = files_.slot(f);
   probes_ = build_probe_list(state_.keys, field_count_of(s));
+  scan_ = RecordScan(state_.keys, field_count_of(s));
   s.cached_block = -1;
   console::clear_screen(con_);
   list_.restart();
@@ -135,6 +136,11 @@ int SearchDriver::search_file(int f) {
   // them, need drawing only as fast as the screen is looked at.
   list_.hold(state_.options.mode == search_mode::kAutomatic && state_.options.display == display::kTopline &&
              !state_.options.sends_to_file() && !state_.options.sends_to_printer());
+  const editor::CommandHooks* hooks = editor_.hooks;
+  const bool formatted = hooks != nullptr && hooks->format_reference &&
+                         (!hooks->formats_references || hooks->formats_references(f));
+  list_in_place_ = list_.holding() && !state_.browsing() && !formatted;
+  marks_blank_ = false;
   // The records and index blocks are taken in file order: read ahead, and
   // stop on every way out.
   struct ReadAhead {
@@ -142,14 +148,21 @@ int SearchDriver::search_file(int f) {
     ~ReadAhead() { files.stop_read_ahead(); }
   } read_ahead{files_};
   files_.start_read_ahead(f);
+  untaken_ = {};
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
     visit_one_by_one(f);
   else
     visit_screened(f);
+  // The record buffer ends the search holding the last record read, as
+  // reading each into it would leave it.
+  files_.take_record(untaken_);
+  untaken_ = {};
   show_held();
   list_.hold(false);
+  list_in_place_ = false;
+  marks_blank_ = false;
   last_key_ = end_output(last_key_);
   return last_key_;
 }
@@ -211,9 +224,18 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
     return Read::kFailed;
   };
   if (r >= 1) {
-    const storage::ReadResult read = files_.read_record(f, r);
-    return read.ok() ? Read::kRecord : failed(read.status);
+    storage::RecordView view;
+    const storage::ReadResult read = files_.view_record(f, r, view);
+    if (!read.ok()) {
+      // Only a place without a record leaves the record buffer as it was.
+      if (read.status.kind() != storage::Failure::kNoRecord) untaken_ = {};
+      return failed(read.status);
+    }
+    view_ = view;
+    untaken_ = view;
+    return Read::kRecord;
   }
+  untaken_ = {};
   storage::FileSlot& s = files_.slot(f);
   // The next record is asked for by its offset: writing to the output file
   // may have moved the file's position when the output file is this one.
@@ -221,9 +243,36 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
   end_of_file_ = read.end_of_file;
   record_position_ = read.position;
   if (!read.ok()) return failed(read.status) == Read::kFailed ? Read::kFailed : Read::kEnd;
+  view_ = {files_.record_buffer(), 0};
   const std::int64_t after = s.source.tell();
   if (after > next_position_) next_position_ = after;
   return read.end_of_file && storage::nothing_but_line_ends(files_.record_buffer()) ? Read::kEnd : Read::kRecord;
+}
+
+bool SearchDriver::matches(int f) const {
+  switch (scan_.screen(view_.bytes)) {
+    case RecordScan::Verdict::kNo:
+      return false;
+    case RecordScan::Verdict::kYes:
+      return true;
+    case RecordScan::Verdict::kMaybe:
+      break;
+  }
+  return match_record(state_.keys, view_.bytes, field_count_of(files_.slot(f)));
+}
+
+// A key is looked for before one record in kRecordsPerPoll: on a terminal
+// the look reads the clock, which costs as much as matching a record.
+bool SearchDriver::stop_typed() {
+  constexpr unsigned kRecordsPerPoll = 16;
+  if (++records_since_poll_ < kRecordsPerPoll) return false;
+  records_since_poll_ = 0;
+  if (!con_.key_pressed()) return false;
+  const int k = con_.get_key();
+  if (k == key::kEsc || k == 'Q' || k == 'q') return true;
+  // Typed ahead during a long search: it is meant for no prompt yet.
+  con_.flush_keyboard();
+  return false;
 }
 
 void SearchDriver::format_reference(int f) {
@@ -246,12 +295,7 @@ bool SearchDriver::read_to_show(int f, std::int32_t r) {
 
 int SearchDriver::examine_record(int f, std::int32_t r) {
   if (list_.due()) show_held();
-  if (con_.key_pressed()) {
-    const int k = con_.get_key();
-    if (k == key::kEsc || k == 'Q' || k == 'q') return key::kEsc;
-    // Typed ahead during a long search: it is meant for no prompt yet.
-    con_.flush_keyboard();
-  }
+  if (stop_typed()) return key::kEsc;
   switch (read_for_search(f, r)) {
     case Read::kEnd:
       return 0;
@@ -262,9 +306,11 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
     case Read::kRecord:
       break;
   }
-  const auto text = files_.record_buffer();
-  if (!state_.browsing() && !match_record(state_.keys, text, field_count_of(files_.slot(f)))) return kSearch;
+  if (!state_.browsing() && !matches(f)) return kSearch;
   ++counts_.found;
+  if (list_in_place_) return list_in_place();
+  files_.take_record(view_);
+  untaken_ = {};
   format_reference(f);
   show_record_number();
   show_record(f);
@@ -332,9 +378,25 @@ void SearchDriver::mark(int column, char letter) {
                        letter == ' ' ? con_.colors.attr_normal : con_.colors.attr_reverse);
 }
 
-int SearchDriver::results_menu(int f) {
+int SearchDriver::list_in_place() {
+  show_record_number();
+  list_.add(con_, view_.bytes, shown_number());
+  blank_marks();
+  return kSearch;
+}
+
+void SearchDriver::blank_marks() {
+  if (marks_blank_) {
+    con_.set_cursor(0, kPrintedColumn);  // where blanking them leaves it
+    return;
+  }
   mark(kWrittenColumn, ' ');
   mark(kPrintedColumn, ' ');
+  marks_blank_ = list_.holding();
+}
+
+int SearchDriver::results_menu(int f) {
+  blank_marks();
   if (state_.options.sends_to_printer()) {
     const int printed = print_found_record(f, false);
     // Esc while the records found go to the printer ends the search.

@@ -14,6 +14,7 @@
 #include "files/card_file.h"
 #include "search/block_screen.h"
 #include "search/probe_list.h"
+#include "search/record_scan.h"
 #include "search/screened_records.h"
 #include "search/search_figures.h"
 #include "search/search_state.h"
@@ -59,10 +60,16 @@ class SearchDriver {
   void visit_one_by_one(int f);
   void visit_screened(int f);
   enum class Read { kRecord, kNone, kEnd, kFailed };
-  // Reads record r (-1: the next in file order): kNone when the index has no
-  // record there, kEnd when nothing is left to read in file order, kFailed
-  // when the record could not be read (the failure is shown).
+  // Reads record r (-1: the next in file order) into view_, where it may
+  // still lie in the read-ahead window: kNone when the index has no record
+  // there, kEnd when nothing is left to read in file order, kFailed when the
+  // record could not be read (the failure is shown).
   Read read_for_search(int f, std::int32_t r);
+  // Whether the record in view_ matches the keys.
+  bool matches(int f) const;
+  // Whether a key typed stops the search; looks at the keyboard only every
+  // few records.
+  bool stop_typed();
   // Reads record r of f for the browser's Forward and Backward; false
   // (after showing why) when it cannot be read.
   bool read_to_show(int f, std::int32_t r);
@@ -94,6 +101,11 @@ class SearchDriver {
   void key_command(int f);
   void goto_command(int f);
   void mark(int column, char letter);
+  // Blanks the marks of a record written and printed.
+  void blank_marks();
+  // A record found that only becomes a row of the held list, taken from
+  // where it lies: "S".
+  int list_in_place();
 
   storage::CardFiles& files_;
   console::Console& con_;
@@ -101,6 +113,18 @@ class SearchDriver {
   editor::EditorContext& editor_;
   SearchCounts counts_;
   ProbeList probes_;
+  RecordScan scan_;
+  // The record last read for the search, and the same when it has not been
+  // put into the record buffer (nothing when it has).
+  storage::RecordView view_;
+  storage::RecordView untaken_;
+  unsigned records_since_poll_ = 0;
+  // Set while the list is held for a file whose records no hook formats:
+  // the records found need not go through the record buffer.
+  bool list_in_place_ = false;
+  // While the list is held, whether the marks are blank: then nothing else
+  // draws there until the list is let go.
+  bool marks_blank_ = false;
 
   int chosen_file_ = 0;  // the file of the key-entry screen
   int last_key_ = 'S';

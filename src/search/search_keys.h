@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -28,6 +29,22 @@ struct SubKey {
   char joined_by = kAndOperator;  // the operator before it; "&" for a line's first
   Pattern pattern;
 };
+
+// Whether a line of "&" groups joined by "|" holds: some group all of whose
+// sub-keys are found. found(k) tells whether the k-th is; it is asked only
+// while the group of that sub-key may still hold.
+template <class Key, class Found>
+bool line_holds(std::span<const Key> subs, Found&& found) {
+  bool group = true;
+  for (std::size_t k = 0; k < subs.size(); ++k) {
+    if (subs[k].joined_by == kOrOperator) {
+      if (group) return true;
+      group = true;
+    }
+    if (group && !found(k)) group = false;
+  }
+  return group;
+}
 
 class SearchKeys {
  public:

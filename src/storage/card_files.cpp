@@ -85,12 +85,15 @@ void CardFiles::forget_read_ahead() {
   read_ahead_->index.forget();
 }
 
+FileWindow* CardFiles::window_of(FileSlot& s, const console::File& file) {
+  if (!read_ahead_ || read_ahead_->slot < 0 || &slot(read_ahead_->slot) != &s) return nullptr;
+  return &file == &s.source ? &read_ahead_->source : &read_ahead_->index;
+}
+
 ReadResult CardFiles::read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
                               std::string_view text) {
-  const bool ahead = read_ahead_ && read_ahead_->slot >= 0 && &slot(read_ahead_->slot) == &s;
-  if (ahead) {
-    FileWindow& window = &file == &s.source ? read_ahead_->source : read_ahead_->index;
-    const auto bytes = window.read(file, offset, out.size());
+  if (FileWindow* window = window_of(s, file)) {
+    const auto bytes = window->read(file, offset, out.size());
     if (!bytes) return {file_failure(s, file, Failure::kRead, text)};
     std::copy(bytes->begin(), bytes->end(), out.begin());
     return ReadResult::of_length(bytes->size());
@@ -110,6 +113,22 @@ ReadResult CardFiles::read_record(int f, std::int32_t n) {
   // A type no card file has: nothing can be read as a record.
   record_[0] = kTextEnd;
   return {Status(Failure::kDamaged, message::kRecordUnreadable, std::string(s.name()))};
+}
+
+ReadResult CardFiles::view_record(int f, std::int32_t n, RecordView& view) {
+  if (valid_slot(f) && !slot(f).is_foreign()) {
+    FileSlot& s = slot(f);
+    if (s.file_type == file_type::kFixed) return view_fixed_record(f, n, view);
+    if (s.file_type == file_type::kVlr && s.indexed()) return view_vlr_record(f, n, view);
+  }
+  view = {record_, 0};
+  return read_record(f, n);
+}
+
+void CardFiles::take_record(const RecordView& view) {
+  if (view.cleared == 0) return;
+  std::fill_n(record_.begin(), view.cleared, std::uint8_t{0});
+  std::copy(view.bytes.begin(), view.bytes.end(), record_.begin());
 }
 
 Status CardFiles::write_record(int f, std::int32_t n) {

@@ -29,6 +29,17 @@ inline constexpr std::size_t kMemoryIndexSize = 160000;
 // Loading the memory index fills at most this much of it.
 inline constexpr std::size_t kMemoryIndexFill = 24320;
 
+// A record's stored bytes where they lie. While the read-ahead is on, the
+// records of a fixed-length or indexed VLR file are looked at in its window,
+// valid until the next read of that file; any other read goes through the
+// record buffer, which the bytes then are.
+struct RecordView {
+  std::span<const std::uint8_t> bytes;
+  // The bytes of the record buffer that read_record would have zeroed
+  // before reading the record: 0 when the record is in the buffer already.
+  std::size_t cleared = 0;
+};
+
 // Bytes of a file: offset .. offset + length - 1.
 struct ByteRange {
   std::int64_t offset = 0;
@@ -82,6 +93,13 @@ class CardFiles {
   // kNoRecord when the index has no record at n (the buffer is left as it
   // was); any other failure means the buffer holds no record.
   ReadResult read_record(int f, std::int32_t n);
+  // Record n as read_record reads it, without copying it into the record
+  // buffer where that can be left out (RecordView); the buffer changes
+  // only where read_record's failures change it.
+  ReadResult view_record(int f, std::int32_t n, RecordView& view);
+  // Puts the viewed record into the record buffer as read_record would have:
+  // call it before the file is read again.
+  void take_record(const RecordView& view);
   // Writes the record buffer as record n (a foreign file: appends).
   Status write_record(int f, std::int32_t n);
   // position: a byte offset, or -1 to go on.
@@ -171,12 +189,25 @@ class CardFiles {
   // slot's source or index file, through the read-ahead windows when on.
   ReadResult read_at(FileSlot& s, console::File& file, std::int64_t offset, std::span<std::uint8_t> out,
                      std::string_view text);
+  // The read-ahead window of the slot's file; none when the read-ahead is
+  // not on for the slot.
+  FileWindow* window_of(FileSlot& s, const console::File& file);
   void forget_read_ahead();
 
   ReadResult read_fixed_record(int f, std::int32_t n);
+  ReadResult view_fixed_record(int f, std::int32_t n, RecordView& view);
   Status write_fixed_record(int f, std::int32_t n);
   std::optional<ByteRange> fixed_record_range(int f, std::int32_t n);
   ReadResult read_vlr_record(int f, std::int32_t n);
+  ReadResult view_vlr_record(int f, std::int32_t n, RecordView& view);
+  // Where record n of an indexed VLR file is stored, or the failure that
+  // read_vlr_record gives (with the record buffer changed as it changes it).
+  struct VlrPlace {
+    std::int64_t offset = 0;
+    std::size_t length = 0;
+  };
+  std::optional<ReadResult> place_vlr_record(int f, std::int32_t n, VlrPlace& place);
+  ReadResult damaged_place(const FileSlot& s);
   Status write_vlr_record(int f, std::int32_t n);
   // n: a record number when the file is indexed, else a byte offset or -1.
   ReadResult read_foreign_record(int f, std::int64_t n);

@@ -21,7 +21,7 @@ namespace fylo::storage {
 class FileWindow {
  public:
   static constexpr std::size_t kFirstChunk = 16 * 1024;
-  static constexpr std::size_t kLargestChunk = 1024 * 1024;
+  static constexpr std::size_t kLargestChunk = 256 * 1024;
   static constexpr std::size_t kPage = 4096;
   // A window less than this part used was mostly read for nothing.
   static constexpr std::size_t kSparseRatio = 8;

@@ -16,18 +16,36 @@ std::int64_t record_offset(const FileSlot& s, std::int32_t n) {
   return s.data_start + (static_cast<std::int64_t>(n) - 1) * static_cast<std::int64_t>(record_size_of(s));
 }
 
+// Cleared past the record, so that a record filling all S bytes still ends
+// in a zero byte, and one beyond the end of the file reads as empty.
+constexpr std::size_t kClearedPastRecord = 10;
+
 }  // namespace
 
 ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
   const std::size_t size = record_size_of(s);
-  // Cleared past the record, so that a record filling all S bytes still ends
-  // in a zero byte, and one beyond the end of the file reads as empty.
-  std::fill_n(record_.begin(), size + 10, std::uint8_t{0});
+  std::fill_n(record_.begin(), size + kClearedPastRecord, std::uint8_t{0});
   if (n < 1) return {};
   ReadResult read = read_at(s, s.source, record_offset(s, n), std::span(record_).first(size), message::kRecordUnreadable);
   if (!read.ok()) record_[0] = kTextEnd;
   return read;
+}
+
+ReadResult CardFiles::view_fixed_record(int f, std::int32_t n, RecordView& view) {
+  FileSlot& s = slot(f);
+  FileWindow* window = window_of(s, s.source);
+  view = {record_, 0};
+  if (window == nullptr || n < 1) return read_fixed_record(f, n);
+  const std::size_t size = record_size_of(s);
+  const auto bytes = window->read(s.source, record_offset(s, n), size);
+  if (!bytes) {
+    // The buffer as reading into it would have left it.
+    std::fill_n(record_.begin(), size + kClearedPastRecord, std::uint8_t{0});
+    return {file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable)};
+  }
+  view = {*bytes, size + kClearedPastRecord};
+  return ReadResult::of_length(bytes->size());
 }
 
 std::optional<ByteRange> CardFiles::fixed_record_range(int f, std::int32_t n) {

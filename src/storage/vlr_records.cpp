@@ -43,33 +43,64 @@ bool sound_place(FileSlot& s, int p, std::int64_t file_size) {
 
 }  // namespace
 
-ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
+std::optional<ReadResult> CardFiles::place_vlr_record(int f, std::int32_t n, VlrPlace& place) {
   FileSlot& s = slot(f);
-  if (n < 0) return {Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name()))};
-  const ReadResult block = read_block(f, n, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
-  if (!block.ok()) return block;
-  if (block.length < static_cast<std::size_t>(s.block_size)) {
-    const Failure kind = block.length == 0 ? Failure::kNoRecord : Failure::kDamaged;
-    return {Status(kind, message::kRecordUnreadable, std::string(s.name()))};
+  const auto unreadable = [&](Failure kind) {
+    return ReadResult{Status(kind, message::kRecordUnreadable, std::string(s.name()))};
+  };
+  if (n < 0) return unreadable(Failure::kNoRecord);
+  // The block of a search's run of records is read once.
+  if (s.block_of(n) != s.cached_block) {
+    const ReadResult block = read_block(f, n, 'R', message::kRecordUnreadable, message::kRecordUnreadable);
+    if (!block.ok()) return block;
+    if (block.length < static_cast<std::size_t>(s.block_size))
+      return unreadable(block.length == 0 ? Failure::kNoRecord : Failure::kDamaged);
   }
   const int p = s.position_of(n);
   const std::int32_t offset = s.place_offset(p);
   const std::int32_t stored = s.place_length(p);
-  if (offset < 0 && stored < 0)  // no record here: the buffer stays as it was
-    return {Status(Failure::kNoRecord, message::kRecordUnreadable, std::string(s.name()))};
-  // A damaged place is no record: never the text of another, nor whatever
-  // the buffer held before.
-  const auto damaged = [&] {
-    record_[0] = kTextEnd;
-    return ReadResult{Status(Failure::kDamaged, message::kPlaceDamaged, std::string(s.name()))};
-  };
-  if (!in_record_area(s, offset, stored)) return damaged();
-  const std::size_t length = static_cast<std::size_t>(stored);
-  std::fill_n(record_.begin(), length + 1, std::uint8_t{0});
-  ReadResult read = read_at(s, s.source, offset, std::span(record_).first(length), message::kRecordUnreadable);
+  if (offset < 0 && stored < 0) return unreadable(Failure::kNoRecord);  // the buffer stays as it was
+  if (!in_record_area(s, offset, stored)) return damaged_place(s);
+  place = {offset, static_cast<std::size_t>(stored)};
+  return std::nullopt;
+}
+
+// A damaged place is no record: never the text of another, nor whatever
+// the buffer held before.
+ReadResult CardFiles::damaged_place(const FileSlot& s) {
+  record_[0] = kTextEnd;
+  return {Status(Failure::kDamaged, message::kPlaceDamaged, std::string(s.name()))};
+}
+
+ReadResult CardFiles::read_vlr_record(int f, std::int32_t n) {
+  VlrPlace place;
+  if (auto failed = place_vlr_record(f, n, place)) return std::move(*failed);
+  FileSlot& s = slot(f);
+  std::fill_n(record_.begin(), place.length + 1, std::uint8_t{0});
+  ReadResult read =
+      read_at(s, s.source, place.offset, std::span(record_).first(place.length), message::kRecordUnreadable);
   if (!read.ok()) record_[0] = kTextEnd;
-  if (read.ok() && read.length < length) return damaged();  // the place runs past the end of the file
+  if (read.ok() && read.length < place.length) return damaged_place(s);  // the place runs past the end of the file
   return read;
+}
+
+ReadResult CardFiles::view_vlr_record(int f, std::int32_t n, RecordView& view) {
+  FileSlot& s = slot(f);
+  FileWindow* window = window_of(s, s.source);
+  view = {record_, 0};
+  if (window == nullptr) return read_vlr_record(f, n);
+  VlrPlace place;
+  if (auto failed = place_vlr_record(f, n, place)) return std::move(*failed);
+  const auto bytes = window->read(s.source, place.offset, place.length);
+  if (bytes && bytes->size() == place.length) {
+    view = {*bytes, place.length + 1};
+    return ReadResult::of_length(place.length);
+  }
+  // The buffer as reading into it would have left it.
+  std::fill_n(record_.begin(), place.length + 1, std::uint8_t{0});
+  if (!bytes) return {file_failure(s, s.source, Failure::kRead, message::kRecordUnreadable)};
+  std::copy(bytes->begin(), bytes->end(), record_.begin());
+  return damaged_place(s);
 }
 
 Status CardFiles::write_vlr_record(int f, std::int32_t n) {

@@ -4,8 +4,10 @@
 source "$(dirname "$0")/lib.sh"
 e2e_start "$1"
 
-# A fixed-length file of 32-byte records, built by the program and filled here.
-records=1000000
+# A fixed-length file of 32-byte records, built by the program and filled here:
+# enough of them that the optimised build is still indexing when the counter
+# has been read twice.
+records=3000000
 cards_row=" 1   CARDS.FYL          Fylo      None      32          0        $records"
 indexed_row=" 1   CARDS.FYL          Fylo      Sig       32          0        $records"
 open_new_card_file CARDS 32

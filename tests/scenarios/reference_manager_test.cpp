@@ -163,5 +163,18 @@ TEST_F(ReferenceScenario, PrintingPrintsTheReferencesFormatted) {
     EXPECT_NE(printed.find(citation), std::string::npos) << citation << " in\n" << printed;
 }
 
+
+// A list that is held and drawn late still shows each record formatted: the
+// reference record's separator after its first field is gathered into a line
+// end, where the stored record shows it.
+TEST_F(ReferenceScenario, AnAutomaticListShowsTheRecordsFormatted) {
+  const std::string list = "S1" + F4 + "DT" "MA" "Q" "a\r";
+  s.run(opened() + style(1) + list);
+  EXPECT_EQ(s.text(0), "Searching: REFS.FYL                Record:     3");
+  EXPECT_EQ(shown(4), "    2 Shannon, C.E.");
+  s.run(opened() + list);
+  EXPECT_EQ(shown(4), "    2 Shannon, C.E.\x12");
+}
+
 }  // namespace
 }  // namespace fylo::testing

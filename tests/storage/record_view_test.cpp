@@ -1,0 +1,108 @@
+// Viewing records where they lie: for every record of a fixed-length and an
+// indexed VLR file (damaged places, a gap, a read error and the end of the
+// file among them), viewing and then taking the record leaves the same
+// result and the same record buffer, byte for byte, as reading it does,
+// while the view alone leaves the buffer as only read_record's failures
+// change it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "storage_test_support.h"
+
+namespace fylo::storage {
+namespace {
+
+using testing::Bytes;
+using namespace std::literals;
+
+class RecordViewTest : public testing::StorageTest {
+ protected:
+  using Buffer = std::vector<std::uint8_t>;
+
+  Buffer buffer() {
+    const auto b = files.record_buffer();
+    return Buffer(b.begin(), b.end());
+  }
+
+  // Reads record n, then views and takes it, from the same buffer: both
+  // through the read-ahead window, as a search reads.
+  void expect_view_as_read(int f, std::int32_t n) {
+    set_record("kept");
+    files.start_read_ahead(f);
+    const ReadResult read = files.read_record(f, n);
+    const Buffer after_read = buffer();
+    files.stop_read_ahead();
+
+    set_record("kept");
+    const Buffer before = buffer();
+    files.start_read_ahead(f);
+    RecordView view;
+    const ReadResult viewed = files.view_record(f, n, view);
+    const bool in_place = view.bytes.data() != files.record_buffer().data();
+    if (viewed.ok() && in_place) {
+      EXPECT_EQ(buffer(), before) << "record " << n << ": only viewed";
+    }
+    files.take_record(view);
+    files.stop_read_ahead();
+
+    EXPECT_EQ(viewed.status.kind(), read.status.kind()) << "record " << n;
+    EXPECT_EQ(viewed.status.message(), read.status.message()) << "record " << n;
+    EXPECT_EQ(viewed.length, read.length) << "record " << n;
+    EXPECT_EQ(buffer(), after_read) << "record " << n;
+  }
+};
+
+TEST_F(RecordViewTest, AVlrRecordViewedIsTheRecordRead) {
+  testing::HeaderValues values;
+  values.file_type = 1;
+  values.record_size = "    1";
+  testing::write_file(path("D.FYL"), testing::concat({testing::make_header(values),
+                                                      testing::bytes_of("alpha\0\0beta\0gamma\0"sv)}));
+  testing::write_file(path("D.MAP"),
+                      testing::concat({testing::make_index_header(1, 1, 608),
+                                       testing::make_place_block(16, {{0, 0},
+                                                                      {256, 7},      // with a byte after its zero
+                                                                      {-5, 6},       // damaged places
+                                                                      {100000, 6},
+                                                                      {256, 30000},
+                                                                      {263, 5},
+                                                                      {-1, -1},      // no record
+                                                                      {263, 4000},   // past the end of the file
+                                                                      {268, 6}})}));
+  open_card_file(1, "D.FYL", "D.MAP");
+  for (std::int32_t n = 0; n <= 9; ++n) expect_view_as_read(1, n);
+}
+
+TEST_F(RecordViewTest, AFixedRecordViewedIsTheRecordRead) {
+  testing::HeaderValues values;
+  values.record_size = "   20";
+  Bytes file = testing::make_header(values);
+  for (std::string_view text : {"first\0junk after it"sv, "xxxxxxxxxxxxxxxxxxxx"sv, ""sv, "half"sv}) {
+    Bytes r(text.size() == 4 ? 10 : 20, 0);  // the last one cut short by the end of the file
+    std::copy(text.begin(), text.end(), r.begin());
+    file.insert(file.end(), r.begin(), r.end());
+  }
+  testing::write_file(path("F.FYL"), file);
+  open_card_file(1, "F.FYL");
+  for (std::int32_t n = 0; n <= 6; ++n) expect_view_as_read(1, n);
+}
+
+TEST_F(RecordViewTest, AReadErrorFailsTheViewAsItFailsTheRead) {
+  testing::HeaderValues values;
+  values.record_size = "   20";
+  Bytes file = testing::make_header(values);
+  file.resize(file.size() + 3 * 20, 'r');
+  testing::write_file(path("F.FYL"), file);
+  open_card_file(1, "F.FYL");
+  auto faults = std::make_shared<console::FileFaults>();
+  faults->read_error_at = 256 + 2 * 20 + 3;
+  files.slot(1).source.inject(faults);
+  for (std::int32_t n = 1; n <= 3; ++n) expect_view_as_read(1, n);
+  RecordView view;
+  EXPECT_EQ(files.view_record(1, 3, view).status.kind(), Failure::kRead);
+}
+
+}  // namespace
+}  // namespace fylo::storage
