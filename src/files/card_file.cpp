@@ -96,6 +96,7 @@ Status open_index_file(CardFiles& files, const console::FileSystem& fs, int s, c
   if (mode == 'B' && existed && file.truncate(0) != 0)
     return named_failure(Failure::kOpen, message::kIndexNotBuilt, name, file.error());
   slot.index = std::move(file);
+  slot.index_path = path;
   return {};
 }
 

@@ -71,6 +71,8 @@ Status rebuild_index(CardFiles& files, const console::FileSystem& fs, int s, int
   const std::optional<console::FileId> old_id = slot.index.id();
   files.close_signature_cache(s);
   slot.index = console::File{};
+  // Whether built beside it or in its place, the index ends up here.
+  slot.index_path = path;
   slot.index_status = 'N';
   slot.cached_block = -1;
   slot.memory_first = slot.memory_last = 0;

@@ -75,6 +75,8 @@ struct FileSlot {
   // The source file's Linux path as it was opened: the name shown may be
   // relative, and the current directory may change while the file is open.
   std::string source_path;
+  // The index file's, as it was opened (its signature cache records it).
+  std::string index_path;
   int file_type = file_type::kFixed;
   int number_of_fields = 0;
   char index_status = 'N';  // 'S' valid index file, 'N' none

@@ -8,7 +8,7 @@ namespace fylo::storage {
 void CardFiles::before_index_write(int f) {
   FileSlot& s = slot(f);
   if (s.indexed() && s.index.is_open())
-    caches_[static_cast<std::size_t>(f)].before_write(cache_setting_, s.index, index_geometry(s));
+    caches_[static_cast<std::size_t>(f)].before_write(cache_setting_, s.index, s.index_path, index_geometry(s));
 }
 
 SignatureCache* CardFiles::signature_cache(int f) {
@@ -16,7 +16,7 @@ SignatureCache* CardFiles::signature_cache(int f) {
   FileSlot& s = slot(f);
   if (!s.indexed() || !s.index.is_open()) return nullptr;
   SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
-  return cache.prepare_search(cache_setting_, s.index, index_geometry(s)) ? &cache : nullptr;
+  return cache.prepare_search(cache_setting_, s.index, s.index_path, index_geometry(s)) ? &cache : nullptr;
 }
 
 void CardFiles::close_signature_cache(int f) {

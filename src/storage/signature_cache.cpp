@@ -2,29 +2,15 @@
 // stamped, cleared before writes, and following the blocks written.
 #include "storage/signature_cache.h"
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
-#include "storage/byte_coding.h"
 #include "storage/signature_cache_format.h"
 
 namespace fylo::storage {
 
 namespace format = signature_cache_format;
-
-namespace {
-
-std::uint64_t fnv1a(std::span<const std::uint8_t> bytes) {
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const std::uint8_t b : bytes) hash = (hash ^ b) * 1099511628211ull;
-  return hash;
-}
-
-using HeaderBytes = std::array<std::uint8_t, format::kHeaderSize>;
-
-}  // namespace
 
 std::string user_cache_directory() {
   if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache != nullptr && cache[0] == '/') return cache;
@@ -32,9 +18,12 @@ std::string user_cache_directory() {
   return {};
 }
 
+std::string signature_cache_name(const console::FileId& index) {
+  return std::to_string(index.device) + "-" + std::to_string(index.inode) + std::string(format::kSuffix);
+}
+
 std::string signature_cache_path(const std::string& directory, const console::FileId& index) {
-  return directory + "/" + std::string(format::kDirectory) + "/" + std::to_string(index.device) + "-" +
-         std::to_string(index.inode) + std::string(format::kSuffix);
+  return directory + "/" + std::string(format::kDirectory) + "/" + signature_cache_name(index);
 }
 
 console::File SignatureCache::open_file(const std::string& path, bool create) const {
@@ -45,13 +34,20 @@ console::File SignatureCache::open_file(const std::string& path, bool create) co
 }
 
 void SignatureCache::follow(const SignatureCacheSetting& setting, console::File& index,
-                            const IndexGeometry& geometry) {
+                            const std::string& index_path, const IndexGeometry& geometry) {
   const std::optional<console::FileId> id = index.id();
-  if (id == index_id_ && geometry == geometry_ && setting.directory == setting_.directory) return;
+  if (id == index_id_ && geometry == geometry_ && setting.directory == setting_.directory &&
+      index_path == index_path_)
+    return;
   file_.close();
-  state_ = setting.directory.empty() || !id ? State::kUnavailable : State::kUnknown;
+  // A path that is not absolute, or too long to record, could not tell
+  // later whether the index is gone.
+  const bool recordable = !index_path.empty() && index_path.front() == '/' &&
+                          index_path.size() <= format::kMaxPathLength;
+  state_ = setting.directory.empty() || !id || !recordable ? State::kUnavailable : State::kUnknown;
   setting_ = setting;
   index_id_ = id;
+  index_path_ = index_path;
   geometry_ = geometry;
   path_ = id ? signature_cache_path(setting.directory, *id) : std::string();
 }
@@ -65,53 +61,30 @@ void SignatureCache::open_existing(console::File& index) {
   state_ = State::kNone;
   file_ = open_file(path_, false);
   const std::optional<console::FileStamp> now = index.stamp();
-  HeaderBytes bytes{};
+  SignatureCacheHeaderBytes bytes{};
   if (!file_.is_open() || file_.read_only() || !now || geometry_.block_size <= 0 || file_.seek(0) < 0 ||
       file_.read(bytes) != static_cast<std::int64_t>(bytes.size()))
     return give_up(State::kNone);
-  const std::span<const std::uint8_t> b(bytes);
-  const auto number = [&](std::size_t at) { return static_cast<std::int64_t>(decode_fixed32(b, at)); };
-  const auto wide = [&](std::size_t at) { return static_cast<std::int64_t>(decode_fixed64(b, at)); };
-  const console::FileStamp stamp{{decode_fixed64(b, format::kDeviceOffset), decode_fixed64(b, format::kInodeOffset)},
-                                 wide(format::kSizeOffset),
-                                 wide(format::kModifiedOffset),
-                                 wide(format::kChangedOffset)};
-  const std::int64_t blocks = number(format::kBlocksOffset);
-  const std::int64_t capacity = number(format::kCapacityOffset);
-  const bool adds_up =
-      std::string_view(reinterpret_cast<const char*>(bytes.data()), format::kMagic.size()) == format::kMagic &&
-      static_cast<std::uint32_t>(number(format::kVersionOffset)) == format::kVersion &&
-      decode_fixed64(b, format::kCheckOffset) == fnv1a(b.first(format::kCheckedBytes)) &&
-      number(format::kBlockSizeOffset) == geometry_.block_size &&
-      number(format::kStringsOffset) == geometry_.strings_per_record && capacity > 0 &&
-      capacity % format::kCapacityStep == 0 && blocks >= 0 && blocks <= capacity &&
-      blocks == stamp.size / geometry_.block_size - 1 && file_.size() == format::file_size(capacity);
-  if (!adds_up || stamp != *now) return give_up(State::kNone);
-  blocks_ = static_cast<std::int32_t>(blocks);
-  capacity_ = static_cast<std::int32_t>(capacity);
-  stamp_ = stamp;
+  const std::optional<SignatureCacheHeader> header = decode_signature_cache_header(bytes);
+  const bool adds_up = header && header->geometry.block_size == geometry_.block_size &&
+                       header->geometry.strings_per_record == geometry_.strings_per_record &&
+                       header->capacity > 0 && header->capacity % format::kCapacityStep == 0 &&
+                       header->blocks >= 0 && header->blocks <= header->capacity &&
+                       header->blocks == header->stamp.size / geometry_.block_size - 1 &&
+                       file_.size() == format::file_size(header->capacity);
+  if (!adds_up || header->stamp != *now) return give_up(State::kNone);
+  blocks_ = header->blocks;
+  capacity_ = header->capacity;
+  stamp_ = header->stamp;
   state_ = State::kClean;
 }
 
-bool SignatureCache::write_header(console::File& file, const Header& header, bool stamped) {
-  HeaderBytes bytes{};
-  const std::span<std::uint8_t> b(bytes);
-  std::copy(format::kMagic.begin(), format::kMagic.end(), bytes.begin());
-  encode_fixed32(b, format::kVersionOffset, static_cast<std::int32_t>(format::kVersion));
-  encode_fixed32(b, format::kBlockSizeOffset, header.geometry.block_size);
-  encode_fixed32(b, format::kStringsOffset, header.geometry.strings_per_record);
-  encode_fixed32(b, format::kBlocksOffset, header.blocks);
-  encode_fixed32(b, format::kCapacityOffset, header.capacity);
-  if (stamped) {
-    encode_fixed64(b, format::kDeviceOffset, header.stamp.id.device);
-    encode_fixed64(b, format::kInodeOffset, header.stamp.id.inode);
-    encode_fixed64(b, format::kSizeOffset, static_cast<std::uint64_t>(header.stamp.size));
-    encode_fixed64(b, format::kModifiedOffset, static_cast<std::uint64_t>(header.stamp.modified_ns));
-    encode_fixed64(b, format::kChangedOffset, static_cast<std::uint64_t>(header.stamp.changed_ns));
-  }
-  encode_fixed64(b, format::kCheckOffset, fnv1a(b.first(format::kCheckedBytes)));
-  return file.seek(0) >= 0 && file.write(b.first(format::kHeaderUsed)) == static_cast<std::int64_t>(format::kHeaderUsed) &&
-         file.sync() == 0;
+bool SignatureCache::write_header(console::File& file, std::int32_t blocks, const console::FileStamp& stamp) {
+  SignatureCacheHeaderBytes bytes;
+  const std::size_t used =
+      encode_signature_cache_header({geometry_, blocks, capacity_, stamp, index_path_}, bytes);
+  return file.seek(0) >= 0 &&
+         file.write(std::span(bytes).first(used)) == static_cast<std::int64_t>(used) && file.sync() == 0;
 }
 
 std::optional<console::FileStamp> SignatureCache::settled_stamp(console::File& index) {
@@ -138,8 +111,7 @@ bool SignatureCache::finish_writes(console::File& index) {
   const std::optional<console::FileStamp> stamp =
       index.sync() == 0 && file_.sync() == 0 ? settled_stamp(index) : std::nullopt;
   const std::int64_t blocks = stamp ? stamp->size / geometry_.block_size - 1 : -1;
-  if (!stamp || blocks < 0 || blocks > capacity_ ||
-      !write_header(file_, {geometry_, static_cast<std::int32_t>(blocks), capacity_, *stamp}, true)) {
+  if (!stamp || blocks < 0 || blocks > capacity_ || !write_header(file_, static_cast<std::int32_t>(blocks), *stamp)) {
     give_up(State::kNone);
     return false;
   }
@@ -150,8 +122,8 @@ bool SignatureCache::finish_writes(console::File& index) {
 }
 
 bool SignatureCache::prepare_search(const SignatureCacheSetting& setting, console::File& index,
-                                    const IndexGeometry& geometry) {
-  follow(setting, index, geometry);
+                                    const std::string& index_path, const IndexGeometry& geometry) {
+  follow(setting, index, index_path, geometry);
   // A search may be the last thing done before a kill: the writes before it
   // are stamped, so that the cache outlives the process.
   (void)finish_writes(index);
@@ -162,11 +134,11 @@ bool SignatureCache::prepare_search(const SignatureCacheSetting& setting, consol
 }
 
 void SignatureCache::before_write(const SignatureCacheSetting& setting, console::File& index,
-                                  const IndexGeometry& geometry) {
-  follow(setting, index, geometry);
+                                  const std::string& index_path, const IndexGeometry& geometry) {
+  follow(setting, index, index_path, geometry);
   if (state_ == State::kUnknown) open_existing(index);
   if (state_ != State::kClean) return;
-  if (index.stamp() != stamp_ || !write_header(file_, {geometry_, blocks_, capacity_, {}}, false))
+  if (index.stamp() != stamp_ || !write_header(file_, blocks_, {}))
     return give_up(State::kNone);
   state_ = State::kDirty;
 }

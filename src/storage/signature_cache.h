@@ -10,6 +10,9 @@
 // index's new stamp written. A process killed in between leaves a stale
 // cache, which is made again. Any failure of the cache's own file leaves the
 // search to read the index as it would without one.
+//
+// Each cache records its index's path, so that whenever one is made the
+// caches of indexes that are gone can be told and removed.
 #pragma once
 
 #include <cstdint>
@@ -17,10 +20,12 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "console/file_faults.h"
 #include "console/file_system.h"
 #include "storage/index_format.h"
+#include "storage/signature_cache_header.h"
 
 namespace fylo::storage {
 
@@ -33,16 +38,17 @@ struct SignatureCacheSetting {
 
 // $XDG_CACHE_HOME, else $HOME/.cache; empty when neither is set.
 std::string user_cache_directory();
-// The cache file of the index with that identity.
+// The cache file of the index with that identity, and its name alone.
+std::string signature_cache_name(const console::FileId& index);
 std::string signature_cache_path(const std::string& directory, const console::FileId& index);
 
-// How the index lays out its blocks.
-struct IndexGeometry {
-  int block_size = 0;
-  std::size_t signature_area = 0;  // where the signature area starts in a block
-  int strings_per_record = 1;
-  bool operator==(const IndexGeometry&) const = default;
-};
+// Removes from the cache files' directory (DIRECTORY/fylo) every other
+// cache than `keep` (a file name) whose index is gone: its recorded path
+// names no file of the device and inode its name gives. And every ".new" a
+// process that no longer runs left, or older than a day. Only Fylo's own
+// regular files are removed, never what a link names; a file that cannot be
+// judged or removed is left.
+void prune_signature_caches(const std::string& cache_files, std::string_view keep);
 
 class SignatureCache {
  public:
@@ -50,10 +56,14 @@ class SignatureCache {
 
   // Ready for a search of index: a session of writes ended, or the cache
   // made when there is none that is exact. False: read the index blocks.
-  bool prepare_search(const SignatureCacheSetting& setting, console::File& index, const IndexGeometry& geometry);
+  // index_path: the absolute path the index was opened by, which the cache
+  // records (none is made without one).
+  bool prepare_search(const SignatureCacheSetting& setting, console::File& index, const std::string& index_path,
+                      const IndexGeometry& geometry);
   // Before index is changed: an exact cache has its stamp cleared on the
   // disk, and follows the writes from now on.
-  void before_write(const SignatureCacheSetting& setting, console::File& index, const IndexGeometry& geometry);
+  void before_write(const SignatureCacheSetting& setting, console::File& index, const std::string& index_path,
+                    const IndexGeometry& geometry);
   // After data block `block` was written with area; old is the area the block
   // had (none when it was not in the file): only words that changed are
   // written.
@@ -88,15 +98,9 @@ class SignatureCache {
     kDirty,        // exact, its stamp cleared on the disk
     kUnavailable,  // could not be made or written: none for this index
   };
-  struct Header {
-    IndexGeometry geometry;
-    std::int32_t blocks = 0;
-    std::int32_t capacity = 0;
-    console::FileStamp stamp;
-  };
-
   // Forgets the state of another index than this one.
-  void follow(const SignatureCacheSetting& setting, console::File& index, const IndexGeometry& geometry);
+  void follow(const SignatureCacheSetting& setting, console::File& index, const std::string& index_path,
+              const IndexGeometry& geometry);
   // Opens the cache file when it is exact for index (kClean), else kNone.
   void open_existing(console::File& index);
   // Makes the cache anew from the index, under a new name renamed over the
@@ -105,7 +109,8 @@ class SignatureCache {
   // Stamps the writes of a session (kDirty to kClean); false when the cache
   // had to be given up.
   bool finish_writes(console::File& index);
-  bool write_header(console::File& file, const Header& header, bool stamped);
+  // Writes the header of this cache with that stamp (none: cleared).
+  bool write_header(console::File& file, std::int32_t blocks, const console::FileStamp& stamp);
   // A stamp that no later change of the index can repeat.
   static std::optional<console::FileStamp> settled_stamp(console::File& index);
   void give_up(State state);
@@ -114,6 +119,7 @@ class SignatureCache {
   State state_ = State::kUnknown;
   SignatureCacheSetting setting_;
   std::optional<console::FileId> index_id_;
+  std::string index_path_;
   IndexGeometry geometry_;
   std::string path_;
   console::File file_;

@@ -79,19 +79,22 @@ bool SignatureCache::build(console::File& index) {
   const std::int64_t blocks = stamp->size / b - 1;
   const std::int64_t capacity = format::capacity_for(blocks);
   if (capacity > INT32_MAX) return false;
-  if (console::make_private_directories(setting_.directory + "/" + std::string(format::kDirectory)) != 0)
-    return false;
+  const std::string directory = setting_.directory + "/" + std::string(format::kDirectory);
+  if (console::make_private_directories(directory) != 0) return false;
+  // Before the new cache takes room: the caches of indexes that are gone
+  // may be what filled the disk.
+  prune_signature_caches(directory, signature_cache_name(*index_id_));
   // A name of this process's own; one left by a process of the same number
   // that was killed is taken over.
-  const std::string made = path_ + "." + std::to_string(::getpid()) + ".new";
+  const std::string made = path_ + "." + std::to_string(::getpid()) + std::string(format::kNewSuffix);
   console::File out = open_file(made, true);
   if (!out.is_open() && out.error() == EEXIST && console::remove_regular_file(made) == 0)
     out = open_file(made, true);
   if (!out.is_open()) return false;
-  const Header header{geometry_, static_cast<std::int32_t>(blocks), static_cast<std::int32_t>(capacity), *stamp};
+  capacity_ = static_cast<std::int32_t>(capacity);
   const bool made_whole = out.truncate(format::file_size(capacity)) == 0 &&
                           copy_words(index, out, geometry_, blocks, capacity) && out.sync() == 0 &&
-                          index.stamp() == stamp && write_header(out, header, true) &&
+                          index.stamp() == stamp && write_header(out, static_cast<std::int32_t>(blocks), *stamp) &&
                           console::replace_file(made, path_) == 0;
   if (!made_whole) {
     out.close();
@@ -99,8 +102,7 @@ bool SignatureCache::build(console::File& index) {
     return false;
   }
   file_ = std::move(out);
-  blocks_ = header.blocks;
-  capacity_ = header.capacity;
+  blocks_ = static_cast<std::int32_t>(blocks);
   stamp_ = *stamp;
   state_ = State::kClean;
   return true;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "index/signature.h"
 #include "storage/byte_coding.h"
 #include "storage/record_text.h"
+#include "storage/signature_cache_header.h"
 #include "storage/source_header_format.h"
 #include "storage/storage_messages.h"
 #include "support/temp_dir.h"
@@ -236,6 +238,30 @@ TEST_F(CardFileTest, AnIndexRebuiltWithoutAScreenReplacesTheOldOneWhenComplete) 
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/CARDS.MAP~"));
   ASSERT_TRUE(reopen().ok());
   EXPECT_EQ(files.slot(kSlot).strings_per_record, 4);
+}
+
+// The signature cache records the path the index has for good: the one it
+// was opened by, and after a rebuild the index's own name, not the name it
+// was built under.
+TEST_F(CardFileTest, TheSignatureCacheRecordsTheIndexsOwnPath) {
+  fylo::testing::TempDir caches;
+  files.use_signature_caches({caches.path(), {}});
+  const auto recorded_path = [&] {
+    const auto id = files.slot(kSlot).index.id();
+    std::ifstream file(storage::signature_cache_path(caches.path(), *id), std::ios::binary);
+    storage::SignatureCacheHeaderBytes bytes{};
+    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const auto header = storage::decode_signature_cache_header(bytes);
+    return header ? header->index_path : "<no header>";
+  };
+  ASSERT_TRUE(create(storage::file_type::kFixed, false).ok());
+  for (std::int32_t r = 1; r <= 3; ++r) ASSERT_TRUE(store(r, "card").complete());
+  ASSERT_TRUE(rebuild_index(files, fs, kSlot, 2, {}).ok());
+  EXPECT_EQ(recorded_path(), dir.path() + "/CARDS.MAP");
+  ASSERT_TRUE(reopen().ok());
+  std::filesystem::remove_all(caches.path() + "/fylo");
+  ASSERT_NE(files.signature_cache(kSlot), nullptr);
+  EXPECT_EQ(recorded_path(), dir.path() + "/CARDS.MAP");
 }
 
 // Opening with what it noticed, and saving with what it said.

@@ -1,14 +1,18 @@
 // The signature cache: made as the index's words grouped by trigram, stale
 // whenever its stamp or its header says it is not the index's, made again
-// when damaged, kept equal to a fresh one as blocks are written, and given
-// up (never wrong) when its own file fails.
+// when damaged, kept equal to a fresh one as blocks are written, given up
+// (never wrong) when its own file fails, and making one removes the caches
+// of indexes that are gone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 
 #include "storage/byte_coding.h"
 #include "storage/signature_cache_format.h"
@@ -27,20 +31,21 @@ class SignatureCacheTest : public testing::StorageTest {
  protected:
   void SetUp() override { files.use_signature_caches({cache_dir.path(), faults}); }
 
-  // A VLR card file whose index has `blocks` data blocks of random words.
-  void make_file(int blocks) {
+  // A VLR card file BASE.FYL whose index has `blocks` data blocks of random
+  // words, open in slot f.
+  void make_file(int blocks, const std::string& base = "V", int f = 1) {
     testing::HeaderValues values;
     values.file_type = 1;
     values.record_size = "    1";
-    testing::write_file(path("V.FYL"), testing::make_header(values));
+    testing::write_file(path(base + ".FYL"), testing::make_header(values));
     Bytes index = testing::make_index_header(1, 1, kBlock);
     for (int b = 0; b < blocks; ++b) {
       Bytes block = testing::make_place_block(16, {});
       for (std::size_t k = kArea; k < kBlock; ++k) block[k] = static_cast<std::uint8_t>(random_());
       index.insert(index.end(), block.begin(), block.end());
     }
-    testing::write_file(path("V.MAP"), index);
-    open_card_file(1, "V.FYL", "V.MAP");
+    testing::write_file(path(base + ".MAP"), index);
+    open_card_file(f, base + ".FYL", base + ".MAP");
   }
 
   std::string cache_path() {
@@ -143,6 +148,7 @@ TEST_F(SignatureCacheTest, ADamagedCacheIsMadeAgain) {
       {"block size", format::kBlockSizeOffset, -1}, {"strings per record", format::kStringsOffset, -1},
       {"blocks", format::kBlocksOffset, -1},     {"capacity", format::kCapacityOffset, -1},
       {"inode", format::kInodeOffset, -1},       {"check", format::kCheckOffset, -1},
+      {"path length", format::kPathLengthOffset, -1}, {"path", format::kPathOffset + 3, -1},
       {"short file", 0, 100000},
   };
   for (const Damage& d : damages) {
@@ -219,6 +225,65 @@ TEST_F(SignatureCacheTest, NoneIsKeptWithoutADirectory) {
   make_file(5);
   EXPECT_EQ(files.signature_cache(1), nullptr);
   EXPECT_TRUE(std::filesystem::is_empty(cache_dir.path()));
+}
+
+TEST_F(SignatureCacheTest, RecordsThePathOfItsIndex) {
+  make_file(5);
+  ASSERT_NE(files.signature_cache(1), nullptr);
+  write_block(2);  // the header written again, cleared and stamped
+  files.reset_slot(1);
+  const Bytes header = testing::read_file(signature_cache_path(cache_dir.path(), *console::File::open(path("V.MAP")).id()));
+  const std::string recorded(header.begin() + format::kPathOffset,
+                             header.begin() + format::kPathOffset + decode_fixed32(header, format::kPathLengthOffset));
+  EXPECT_EQ(recorded, path("V.MAP"));
+}
+
+TEST_F(SignatureCacheTest, MakingOneRemovesWhatNoFyloCanUseAnyMore) {
+  make_file(8);  // its cache made last, once the others are in place
+  const auto cache_of = [&](const std::string& base) {
+    make_file(8, base, 2);
+    EXPECT_NE(files.signature_cache(2), nullptr) << base;
+    const std::string name = signature_cache_name(*files.slot(2).index.id());
+    files.reset_slot(2);
+    return name;
+  };
+  const std::string live = cache_of("LIVE"), deleted = cache_of("GONE"), replaced = cache_of("NEW");
+  const std::string dir = cache_dir.path() + "/fylo/";
+  const Bytes a_cache = testing::read_file(dir + deleted);
+  // The live index changed since its cache was made: stale, but another
+  // Fylo may have it open and make it again.
+  std::filesystem::resize_file(path("LIVE.MAP"), 7 * kBlock);
+  std::filesystem::copy_file(path("NEW.MAP"), path("NEW.TMP"));
+  std::filesystem::rename(path("NEW.TMP"), path("NEW.MAP"));  // same path, another inode
+  std::filesystem::remove(path("GONE.MAP"));
+
+  // Not Fylo's caches, or not ones to judge: kept.
+  testing::write_file(dir + "notes.txt", a_cache);
+  testing::write_file(dir + "1-2.sig", Bytes(format::kHeaderSize, 0));  // other magic
+  Bytes old_version = a_cache;
+  encode_fixed32(old_version, format::kVersionOffset, 1);
+  testing::write_file(dir + "3-4.sig", old_version);
+  testing::write_file(path("ELSEWHERE"), a_cache);
+  std::filesystem::create_symlink(path("ELSEWHERE"), dir + "5-6.sig");
+  // Builds' files: of a process that has ended, of this one, and an old one.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string mine = std::to_string(::getpid());
+  const std::string left = "7-8.sig." + std::to_string(ended) + ".new", building = "7-8.sig." + mine + ".new",
+                    old = "9-10.sig." + mine + ".new";
+  for (const std::string& name : {left, building, old}) testing::write_file(dir + name, {});
+  const timespec two_days_ago[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 2 * 24 * 3600, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, (dir + old).c_str(), two_days_ago, 0), 0);
+
+  ASSERT_NE(files.signature_cache(1), nullptr);
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+  const std::set<std::string> kept = {signature_cache_name(*files.slot(1).index.id()),
+                                      live, "notes.txt", "1-2.sig", "3-4.sig", "5-6.sig", building};
+  EXPECT_EQ(names, kept);
+  EXPECT_TRUE(std::filesystem::exists(path("ELSEWHERE")));
 }
 
 }  // namespace

@@ -184,6 +184,7 @@ class StorageTest : public ::testing::Test {
     notice = files.read_only_reason(f);
     if (!index.empty()) {
       s.index = console::File::open(path(index));
+      s.index_path = path(index);
       ASSERT_TRUE(s.index.is_open()) << index;
       if (Status taken = files.take_index(f); notice.ok()) notice = std::move(taken);
     }
