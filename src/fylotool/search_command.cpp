@@ -9,7 +9,7 @@
 #include "fylotool/table_writer.h"
 #include "search/key_entry.h"
 #include "search/probe_list.h"
-#include "search/record_matcher.h"
+#include "search/record_scan.h"
 #include "search/screened_records.h"
 #include "search/search_keys.h"
 
@@ -116,8 +116,9 @@ FileSearch search_file(CardAccess& card, const search::SearchKeys& keys, const S
   const int field_lines = search::field_lines_of(slot);
   const std::vector<std::string> names = column_names(slot);
   FileSearch result;
+  const search::RecordScan scan(keys, field_lines);
   const auto examine = [&](std::int32_t r, std::span<const std::uint8_t> text) {
-    if (!search::match_record(keys, text, field_lines)) return true;
+    if (!search::record_matches(scan, keys, text, field_lines)) return true;
     output.found(card, r, text, names, result.found == 0);
     ++result.found;
     return !o.names_only;

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "search/record_matcher.h"
 #include "storage/record_text.h"
 
 namespace fylo::search {
@@ -125,6 +126,19 @@ RecordScan::Verdict RecordScan::screen(std::span<const std::uint8_t> record) con
     if (!line_holds(tests, [&](std::size_t k) { return holds(tests[k], text); })) return Verdict::kNo;
   }
   return exact_ ? Verdict::kYes : Verdict::kMaybe;
+}
+
+bool record_matches(const RecordScan& scan, const SearchKeys& keys, std::span<const std::uint8_t> text,
+                    int field_count) {
+  switch (scan.screen(text)) {
+    case RecordScan::Verdict::kNo:
+      return false;
+    case RecordScan::Verdict::kYes:
+      return true;
+    case RecordScan::Verdict::kMaybe:
+      break;
+  }
+  return match_record(keys, text, field_count);
 }
 
 }  // namespace fylo::search

@@ -54,4 +54,9 @@ class RecordScan {
   int fields_ = 0;
 };
 
+// Whether the record matches the keys: the scan's verdict, and the record
+// matcher where the scan cannot tell.
+bool record_matches(const RecordScan& scan, const SearchKeys& keys, std::span<const std::uint8_t> text,
+                    int field_count);
+
 }  // namespace fylo::search

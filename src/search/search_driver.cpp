@@ -250,15 +250,7 @@ SearchDriver::Read SearchDriver::read_for_search(int f, std::int32_t r) {
 }
 
 bool SearchDriver::matches(int f) const {
-  switch (scan_.screen(view_.bytes)) {
-    case RecordScan::Verdict::kNo:
-      return false;
-    case RecordScan::Verdict::kYes:
-      return true;
-    case RecordScan::Verdict::kMaybe:
-      break;
-  }
-  return match_record(state_.keys, view_.bytes, field_count_of(files_.slot(f)));
+  return record_matches(scan_, state_.keys, view_.bytes, field_count_of(files_.slot(f)));
 }
 
 // A key is looked for before one record in kRecordsPerPoll: on a terminal
