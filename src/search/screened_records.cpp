@@ -58,9 +58,7 @@ class BlockPasses {
   // The first block from b on whose records may pass, at most last: blocks
   // that the cache's batch screens out are stepped over at once.
   std::int32_t next_candidate(std::int32_t b, std::int32_t last) {
-    if (cache_ == nullptr || !cache_->ready() || b > cache_->blocks()) return b;
-    if (b < first_ || b >= first_ + count_ || cache_->changes() != changes_) screen_batch(b);
-    if (b < first_ || b >= first_ + count_) return b;
+    if (!in_batch(b)) return b;
     std::int32_t k = b - first_;
     const std::int32_t end = std::min(count_, last - first_);
     while (k < end && passing_[static_cast<std::size_t>(k)] == 0) ++k;
@@ -70,23 +68,24 @@ class BlockPasses {
   // The bits of the records of block b that pass; blocks are asked for in
   // order.
   std::uint16_t passing(std::int32_t b) {
-    if (cache_ != nullptr && cache_->ready() && b <= cache_->blocks()) {
-      // A write since the batch was screened changed the cache: the batch is
-      // screened again from here.
-      if (b < first_ || b >= first_ + count_ || cache_->changes() != changes_) screen_batch(b);
-      if (b >= first_ && b < first_ + count_) {
-        if (!asked_ && reads_waited() != 0) ask_ahead(b);
-        return passing_[static_cast<std::size_t>(b - first_)];
-      }
-    }
-    return from_index(b);
+    if (!in_batch(b)) return from_index(b);
+    if (!asked_ && reads_waited() != 0) ask_ahead(b);
+    return passing_[static_cast<std::size_t>(b - first_)];
   }
 
  private:
+  // Whether block b's screen is in the batch taken from the cache: the
+  // batch is screened from b when b lies outside it, or when a write since
+  // changed the cache.
+  bool in_batch(std::int32_t b) {
+    if (cache_ == nullptr || !cache_->ready() || b > cache_->blocks()) return false;
+    if (b < first_ || b >= first_ + count_ || cache_->changes() != changes_) screen_batch(b);
+    return b >= first_ && b < first_ + count_;
+  }
+
   std::uint16_t from_index(std::int32_t b) {
     const storage::FileSlot& s = files_.slot(f_);
-    std::int32_t number = b;
-    const storage::ReadResult block = files_.read_index_block(f_, number, 'M');
+    const storage::ReadResult block = files_.read_index_block(f_, b, 'M');
     if (!block.ok() || block.length != static_cast<std::size_t>(s.block_size)) return 0xFFFF;  // the text decides
     const std::span<const std::uint8_t> area = files_.slot(f_).signature_bytes();
     return screen_.screen_block(probes_, SignatureWords(area.data(), area.size()));

@@ -71,19 +71,13 @@ Status CardFiles::store_block(int f, std::int32_t n, std::string_view text) {
   const auto buffer = std::span(s.block).first(static_cast<std::size_t>(s.block_size));
   before_index_write(f);
   SignatureCache& cache = caches_[static_cast<std::size_t>(f)];
-  // The words the block has on the disk, so that the cache changes only
-  // those that this write changes.
-  std::array<std::uint8_t, index_format::kSignatureAreaSize> old{};
-  const bool had_old = cache.ready() && s.index.seek(static_cast<std::int64_t>(block) * s.block_size +
-                                                     static_cast<std::int64_t>(s.signature_area)) >= 0 &&
-                       s.index.read(old) == static_cast<std::int64_t>(old.size());
   if (Status written = write_at(s, s.index, static_cast<std::int64_t>(block) * s.block_size, buffer, text);
       !written.ok()) {
     s.cached_block = -1;
     cache.write_failed();
     return written;
   }
-  cache.block_written(block, s.signature_bytes(), had_old ? old.data() : nullptr);
+  cache.block_written(block, s.signature_bytes());
   if (in_memory_index(s, block))
     std::copy(buffer.begin(), buffer.end(), memory_index.begin() + static_cast<std::ptrdiff_t>(block) * s.block_size);
   s.cached_block = block;
@@ -107,7 +101,7 @@ Status CardFiles::write_index_blocks(int f, std::int32_t first, std::span<const 
   const auto count = static_cast<std::int32_t>(blocks.size() / static_cast<std::size_t>(b));
   for (std::int32_t k = 0; k < count; ++k) {
     const auto block = blocks.subspan(static_cast<std::size_t>(k * b), static_cast<std::size_t>(b));
-    cache.block_written(first + k, block.subspan(s.signature_area).first<index_format::kSignatureAreaSize>(), nullptr);
+    cache.block_written(first + k, block.subspan(s.signature_area).first<index_format::kSignatureAreaSize>());
     if (!in_memory_index(s, first + k)) continue;
     std::copy(block.begin(), block.end(), memory_index.begin() + static_cast<std::ptrdiff_t>((first + k) * b));
   }
@@ -164,7 +158,7 @@ BlockAppend CardFiles::append_block(int f, std::string_view text) {
       caches_[static_cast<std::size_t>(f)].write_failed();
       return {std::move(written)};
     }
-    caches_[static_cast<std::size_t>(f)].block_written(number, s.signature_bytes(), nullptr);
+    caches_[static_cast<std::size_t>(f)].block_written(number, s.signature_bytes());
     size = (static_cast<std::int64_t>(number) + 1) * b;
     if (!second_block || round == 1) break;
   }

@@ -33,8 +33,7 @@ std::optional<ByteRange> CardFiles::record_range(int f, std::int32_t r) {
   FileSlot& s = slot(f);
   if (s.file_type == file_type::kFixed) return fixed_record_range(f, r);
   if (s.file_type != file_type::kVlr || !s.indexed() || r < 1) return std::nullopt;
-  std::int32_t number = r;
-  const ReadResult block = read_index_block(f, number, 'R');
+  const ReadResult block = read_index_block(f, r, 'R');
   if (!block.ok() || block.length < static_cast<std::size_t>(s.block_size)) return std::nullopt;
   const int p = s.position_of(r);
   const std::int32_t offset = s.place_offset(p);

@@ -2,6 +2,7 @@
 // stamped, cleared before writes, and following the blocks written.
 #include "storage/signature_cache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -54,6 +55,7 @@ void SignatureCache::follow(const SignatureCacheSetting& setting, console::File&
 
 void SignatureCache::give_up(State state) {
   file_.close();
+  held_.clear();
   state_ = state;
 }
 
@@ -106,6 +108,7 @@ std::optional<console::FileStamp> SignatureCache::settled_stamp(console::File& i
 
 bool SignatureCache::finish_writes(console::File& index) {
   if (state_ != State::kDirty) return true;
+  if (!write_held()) return false;
   // The index on the disk first, then the words, and only then the stamp
   // that says they agree.
   const std::optional<console::FileStamp> stamp =
@@ -143,29 +146,53 @@ void SignatureCache::before_write(const SignatureCacheSetting& setting, console:
   state_ = State::kDirty;
 }
 
-void SignatureCache::block_written(std::int32_t block, Area area, const std::uint8_t* old) {
+void SignatureCache::block_written(std::int32_t block, Area area) {
   if (state_ != State::kDirty) return;
   if (block < 1 || block > capacity_) return give_up(State::kNone);  // made again, larger, by the next search
-  for (int t = 0; t < format::kRuns; ++t) {
-    const auto at = static_cast<std::size_t>(2 * t);
-    if (old != nullptr && old[at] == area[at] && old[at + 1] == area[at + 1]) continue;
-    const std::array<std::uint8_t, 2> word{area[at], area[at + 1]};
-    if (file_.seek(format::word_offset(t, capacity_, block)) < 0 || file_.write(word) != 2)
-      return give_up(State::kNone);
-    ++changes_;
-  }
+  // Held while the blocks written follow on from those held (a run of new
+  // records, a copy), up to kHeldBlocks of them.
+  constexpr std::size_t kHeldBlocks = 256;
+  const auto held = static_cast<std::int32_t>(held_.size() / area.size());
+  const bool follows = block >= held_first_ && block <= held_first_ + held;
+  if (held > 0 && (!follows || held_.size() == kHeldBlocks * area.size()) && !write_held()) return;
+  if (held_.empty()) held_first_ = block;
+  const auto at = static_cast<std::size_t>(block - held_first_) * area.size();
+  if (at == held_.size()) held_.resize(at + area.size());
+  std::copy(area.begin(), area.end(), held_.begin() + static_cast<std::ptrdiff_t>(at));
+  ++changes_;
   if (block > blocks_) blocks_ = block;
+}
+
+bool SignatureCache::write_held() {
+  const std::size_t blocks = held_.size() / index_format::kSignatureAreaSize;
+  if (blocks == 0) return true;
+  std::vector<std::uint8_t> words(blocks * format::kWordSize);
+  for (int t = 0; t < format::kRuns; ++t) {
+    for (std::size_t k = 0; k < blocks; ++k) {
+      const std::size_t from = k * index_format::kSignatureAreaSize + static_cast<std::size_t>(t) * format::kWordSize;
+      std::copy_n(held_.begin() + static_cast<std::ptrdiff_t>(from), format::kWordSize,
+                  words.begin() + static_cast<std::ptrdiff_t>(k * format::kWordSize));
+    }
+    if (file_.seek(format::word_offset(t, capacity_, held_first_)) < 0 ||
+        file_.write(words) != static_cast<std::int64_t>(words.size())) {
+      give_up(State::kNone);
+      return false;
+    }
+  }
+  held_.clear();
+  return true;
 }
 
 void SignatureCache::close(console::File& index) {
   if (index.is_open() && index.id() == index_id_) (void)finish_writes(index);
   file_.close();
+  held_.clear();
   state_ = State::kUnknown;
   index_id_.reset();
 }
 
 bool SignatureCache::read_words(int t, std::int32_t first, std::span<std::uint8_t> out) {
-  if (!ready()) return false;
+  if (!ready() || !write_held()) return false;
   const auto count = static_cast<std::int64_t>(out.size());
   if (file_.read_at(format::word_offset(t, capacity_, first), out) != count) {
     give_up(State::kUnavailable);

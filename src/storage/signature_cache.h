@@ -5,7 +5,8 @@
 // Exact or stale, never wrong: a cache is used only while its header's stamp
 // is the index file's own (identity, size, last changes in nanoseconds).
 // Before the first change of a session of writes its stamp on the disk is
-// cleared; the words then follow every block written, and only when the
+// cleared; the words then follow every block written (held for a run of
+// blocks, and written out before the cache is read), and only when the
 // session ends (the file closed, or a search begins) are they synced and the
 // index's new stamp written. A process killed in between leaves a stale
 // cache, which is made again. Any failure of the cache's own file leaves the
@@ -21,6 +22,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/file_faults.h"
 #include "console/file_system.h"
@@ -64,10 +66,10 @@ class SignatureCache {
   // disk, and follows the writes from now on.
   void before_write(const SignatureCacheSetting& setting, console::File& index, const std::string& index_path,
                     const IndexGeometry& geometry);
-  // After data block `block` was written with area; old is the area the block
-  // had (none when it was not in the file): only words that changed are
-  // written.
-  void block_written(std::int32_t block, Area area, const std::uint8_t* old);
+  // After data block `block` was written with area. The words of blocks
+  // written one after the other are held and go to the cache file together
+  // (a run's words in one write), before the cache is read or stamped.
+  void block_written(std::int32_t block, Area area);
   // A write of the index failed part way: what its blocks hold is not known,
   // and the next search makes the cache again.
   void write_failed() {
@@ -80,7 +82,7 @@ class SignatureCache {
   // Exact for the index it was prepared for.
   bool ready() const { return state_ == State::kClean || state_ == State::kDirty; }
   std::int32_t blocks() const { return blocks_; }
-  // Counts the words written in this process: a search holding words read
+  // Counts the blocks written in this process: a search holding words read
   // before reads them again once this has moved.
   std::uint64_t changes() const { return changes_; }
   // Word t (0 to 250) of blocks first .. first + out.size() / 2 - 1, as the
@@ -114,6 +116,9 @@ class SignatureCache {
   // A stamp that no later change of the index can repeat.
   static std::optional<console::FileStamp> settled_stamp(console::File& index);
   void give_up(State state);
+  // Writes the words of the blocks held; false when the cache had to be
+  // given up.
+  bool write_held();
   console::File open_file(const std::string& path, bool create) const;
 
   State state_ = State::kUnknown;
@@ -127,6 +132,10 @@ class SignatureCache {
   std::int32_t capacity_ = 0;
   console::FileStamp stamp_;  // of the index, as the header on the disk holds it (kClean)
   std::uint64_t changes_ = 0;
+  // The areas of blocks held_first_ on, written to the index but not yet to
+  // the cache file.
+  std::vector<std::uint8_t> held_;
+  std::int32_t held_first_ = 0;
 };
 
 }  // namespace fylo::storage

@@ -175,6 +175,8 @@ TEST_F(SignatureCacheTest, ADamagedCacheIsMadeAgain) {
 TEST_F(SignatureCacheTest, BlocksWrittenKeepItEqualToAFreshOne) {
   make_file(300);
   ASSERT_NE(files.signature_cache(1), nullptr);
+  // A run longer than the cache holds before writing, then blocks anywhere.
+  for (std::int32_t b = 1; b <= 300; ++b) write_block(b);
   for (int k = 0; k < 30; ++k) write_block(1 + static_cast<std::int32_t>(random_() % 300));
   for (int k = 0; k < 20; ++k) ASSERT_TRUE(files.append_index_block(1).status.ok());
   write_block(315);
