@@ -403,6 +403,11 @@ std::optional<FileStamp> File::stamp() const {
                    st.st_ctim.tv_sec * kBillion + st.st_ctim.tv_nsec};
 }
 
+SharedReader File::shared_reader() const {
+  if (fd_ < 0 || pipe_ || faults_) return {};
+  return SharedReader(::fcntl(fd_, F_DUPFD_CLOEXEC, 0));
+}
+
 void File::will_need(std::int64_t offset, std::int64_t length) const {
   if (fd_ >= 0 && length > 0) (void)::posix_fadvise(fd_, offset, length, POSIX_FADV_WILLNEED);
 }

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/file_faults.h"
+#include "console/shared_reader.h"
 
 namespace fylo::console {
 
@@ -151,6 +152,11 @@ class File {
     if (chunk_ && chunk_pos_ < chunk_end_) return (*chunk_)[chunk_pos_++];
     return refill_and_read_byte();
   }
+  // A handle for reading this file from other threads (console/
+  // shared_reader.h); a closed one for a pipe, when the system gives no
+  // descriptor, and when faults are planned, which only this handle's
+  // reads play out.
+  SharedReader shared_reader() const;
   // Tells the system that the bytes at offset will be read soon, so that
   // they are on their way from the disk before they are asked for.
   void will_need(std::int64_t offset, std::int64_t length) const;

@@ -1,0 +1,96 @@
+// The helper threads and the ring of chunk buffers they fill.
+#include "storage/chunk_prefetch.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <algorithm>
+
+namespace fylo::storage {
+
+ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk,
+                             std::size_t lead)
+    : reader_(std::move(reader)), chunk_(chunk), lead_(lead), next_offset_(offset), queue_offset_(offset) {
+  queued_count_ = static_cast<int>(kDepth);
+  for (Slot& slot : slots_) {
+    slot.buffer.resize(lead + chunk);
+    slot.offset = queue_offset_;
+    queue_offset_ += static_cast<std::int64_t>(chunk);
+  }
+  // Signals are the main thread's to handle: the helpers are made with all
+  // of them blocked, which they keep.
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  for (int k = 0; k < kReaders; ++k) readers_.emplace_back([this] { read_chunks(); });
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+}
+
+ChunkPrefetch::~ChunkPrefetch() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& reader : readers_) reader.join();
+}
+
+void ChunkPrefetch::read_chunks() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    // The queued chunk nearest the reader first.
+    Slot* next = nullptr;
+    for (std::size_t k = 0; k < kDepth && next == nullptr; ++k) {
+      Slot& slot = slots_[(head_ + k) % kDepth];
+      if (slot.state == State::kQueued) next = &slot;
+    }
+    if (stopping_) return;
+    if (next == nullptr) {
+      ++idle_readers_;
+      queued_.wait(lock);
+      --idle_readers_;
+      continue;
+    }
+    next->state = State::kReading;
+    --queued_count_;
+    const std::int64_t offset = next->offset;
+    const std::span<std::uint8_t> into = std::span(next->buffer).subspan(lead_, chunk_);
+    lock.unlock();
+    const std::int64_t got = reader_.read_at(offset, into);
+    lock.lock();
+    next->got = got;
+    next->state = State::kDone;
+    if (taker_waiting_) done_.notify_one();
+  }
+}
+
+std::int64_t ChunkPrefetch::take(std::span<const std::uint8_t> carry, std::vector<std::uint8_t>& buffer) {
+  std::unique_lock lock(mutex_);
+  Slot& slot = slots_[head_];
+  if (slot.state != State::kDone) {
+    if (idle_readers_ > 0) queued_.notify_all();
+    taker_waiting_ = true;
+    done_.wait(lock, [&] { return slot.state == State::kDone; });
+    taker_waiting_ = false;
+  }
+  if (slot.got < 0) return slot.got;
+  const std::size_t kept = std::min(carry.size(), lead_);
+  std::copy(carry.end() - static_cast<std::ptrdiff_t>(kept), carry.end(),
+            slot.buffer.begin() + static_cast<std::ptrdiff_t>(lead_ - kept));
+  std::swap(slot.buffer, buffer);
+  slot.buffer.resize(lead_ + chunk_);
+  const std::int64_t got = slot.got;
+  slot.offset = queue_offset_;
+  slot.state = State::kQueued;
+  ++queued_count_;
+  queue_offset_ += static_cast<std::int64_t>(chunk_);
+  head_ = (head_ + 1) % kDepth;
+  next_offset_ += static_cast<std::int64_t>(chunk_);
+  const bool wake = idle_readers_ > 0 && queued_count_ >= kWakeBatch;
+  lock.unlock();
+  if (wake) queued_.notify_all();
+  return got;
+}
+
+}  // namespace fylo::storage
