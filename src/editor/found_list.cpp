@@ -18,15 +18,8 @@ namespace {
 // acts on instead of showing it.
 constexpr std::uint8_t kFirstShown = 14;
 
-struct FirstLine {
-  std::size_t length = 0;
-  // It holds a bell or a backspace (a line feed ends the line before it is
-  // printed).
-  bool acted_on = false;
-};
-
 // The first line of the n bytes at p: up to the first line end or zero byte.
-FirstLine first_line(const std::uint8_t* p, std::size_t n) {
+RowText first_line(const std::uint8_t* p, std::size_t n) {
   std::size_t i = 0;
 #if defined(__SSE2__)
   // Sixteen bytes at a time up to the first block holding a low byte; the
@@ -45,7 +38,7 @@ FirstLine first_line(const std::uint8_t* p, std::size_t n) {
     }
   }
 #endif
-  FirstLine line;
+  RowText line;
   for (; i < n; ++i) {
     const std::uint8_t b = p[i];
     if (b >= kFirstShown) continue;
@@ -61,25 +54,59 @@ FirstLine first_line(const std::uint8_t* p, std::size_t n) {
 void FoundList::restart() {
   row_ = kFoundListFirstRow;
   held_count_ = 0;
+  for (Row& row : held_) row.later = nullptr;
+  unsettled_ = false;
+}
+
+RowText row_text_of(std::span<const std::uint8_t> text) {
+  const std::size_t start = std::min(storage::text_start(text), text.size());
+  RowText row = first_line(text.data() + start, std::min(kToplineLength, text.size() - start));
+  row.start = start;
+  return row;
+}
+
+FoundList::Row& FoundList::next_row() {
+  Row& row = held_[static_cast<std::size_t>(held_count_ % kRows)];
+  if (held_count_ == 0) first_held_ = std::chrono::steady_clock::now();
+  ++held_count_;
+  return row;
 }
 
 void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
   // Taken straight into its place among the rows held: a search that finds
   // most records adds one for each.
-  Row& row = held_[static_cast<std::size_t>(held_count_ % kRows)];
+  const RowText line = row_text_of(text);
+  Row& row = next_row();
   row.number = number;
-  const std::size_t start = std::min(storage::text_start(text), text.size());
-  const std::uint8_t* from = text.data() + start;
-  const FirstLine line = first_line(from, std::min(kToplineLength, text.size() - start));
+  row.later = nullptr;
+  const std::uint8_t* from = text.data() + line.start;
   // A copy of the whole width, where the text has it, is a few moves.
-  if (text.size() - start >= kToplineLength)
+  if (text.size() - line.start >= kToplineLength)
     std::memcpy(row.text.data(), from, kToplineLength);
   else
     std::memcpy(row.text.data(), from, line.length);
   row.length = static_cast<std::uint8_t>(line.length);
-  if (held_count_ == 0) first_held_ = std::chrono::steady_clock::now();
-  ++held_count_;
   if (!holding_ || line.acted_on) draw(con);
+}
+
+void FoundList::add_later(console::Console& con, std::span<const std::uint8_t> text, const RowText& line,
+                          std::int32_t number) {
+  Row& row = next_row();
+  row.number = number;
+  row.later = text.data() + line.start;
+  row.length = static_cast<std::uint8_t>(line.length);
+  unsettled_ = true;
+  if (!holding_ || line.acted_on) draw(con);
+}
+
+void FoundList::settle() {
+  if (!unsettled_) return;
+  unsettled_ = false;
+  for (Row& row : held_) {
+    if (row.later == nullptr) continue;
+    std::memcpy(row.text.data(), row.later, row.length);
+    row.later = nullptr;
+  }
 }
 
 bool FoundList::due() {
@@ -98,6 +125,7 @@ void FoundList::print_row(console::Console& con, const Row& row, int screen_row)
 // each further row scrolls the list up by one. Rows scrolled past the top
 // leave nothing on screen, and a run of scrolls is one scroll by as many.
 void FoundList::draw(console::Console& con) {
+  settle();
   const std::int64_t n = held_count_;
   if (n == 0) return;
   held_count_ = 0;

@@ -24,6 +24,17 @@ namespace fylo::editor {
 inline constexpr int kFoundListFirstRow = 2;  // the search starts each file's list here
 inline constexpr std::size_t kToplineLength = 72;
 
+// A record's row text: where it begins in the record's bytes, how long it
+// is (up to the first line end or zero byte, at most kToplineLength), and
+// whether it holds a bell or a backspace, which printing acts on (a line
+// feed ends the line before it is printed).
+struct RowText {
+  std::size_t start = 0;
+  std::size_t length = 0;
+  bool acted_on = false;
+};
+RowText row_text_of(std::span<const std::uint8_t> text);
+
 class FoundList {
  public:
   // The list starts again below the search header (rows held are dropped:
@@ -34,6 +45,13 @@ class FoundList {
   bool holding() const { return holding_; }
   // The record's first line of text, after its number.
   void add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number);
+  // The same, with the row text found already (row_text_of(text)): its
+  // bytes are copied only if the row is still one of those kept when the
+  // list is drawn or settle() is called, before which text must stay as it is.
+  void add_later(console::Console& con, std::span<const std::uint8_t> text, const RowText& row,
+                 std::int32_t number);
+  // Copies the text of the rows added later that are still kept.
+  void settle();
   void draw(console::Console& con);
   // The screen row of the last row drawn.
   int row() const { return row_; }
@@ -49,8 +67,11 @@ class FoundList {
   struct Row {
     std::int32_t number = 0;
     std::uint8_t length = 0;
+    const std::uint8_t* later = nullptr;  // the text still to copy
     std::array<char, kToplineLength> text{};
   };
+  // The row to add next, counted held.
+  Row& next_row();
 
   void print_row(console::Console& con, const Row& row, int screen_row) const;
   // The row held as the k-th since the last draw (only the last kRows are kept).
@@ -58,6 +79,7 @@ class FoundList {
 
   std::array<Row, kRows> held_{};
   std::int64_t held_count_ = 0;
+  bool unsettled_ = false;  // some rows kept are still to copy
   int row_ = kFoundListFirstRow;
   bool holding_ = false;
   unsigned polls_ = 0;

@@ -149,16 +149,28 @@ int SearchDriver::search_file(int f) {
   } read_ahead{files_};
   files_.start_read_ahead(f);
   untaken_ = {};
+  ahead_last_ = 0;
+  if (list_in_place_ && !in_file_order_)
+    if (auto reader = storage::RecordRunReader::of(files_, f))
+      ahead_.emplace(std::move(*reader), scan_, state_.keys, field_count_of(s), record_total_);
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
     visit_one_by_one(f);
   else
     visit_screened(f);
+  list_.settle();
+  ahead_.reset();
   // The record buffer ends the search holding the last record read, as
   // reading each into it would leave it.
-  files_.take_record(untaken_);
+  if (ahead_last_ > 0) {
+    const storage::ReadResult last = files_.read_record(f, ahead_last_);
+    if (!last.ok() && last.status.kind() != storage::Failure::kNoRecord) files::show_failure(con_, last.status);
+  } else {
+    files_.take_record(untaken_);
+  }
   untaken_ = {};
+  ahead_last_ = 0;
   show_held();
   list_.hold(false);
   list_in_place_ = false;
@@ -288,6 +300,9 @@ bool SearchDriver::read_to_show(int f, std::int32_t r) {
 int SearchDriver::examine_record(int f, std::int32_t r) {
   if (list_.due()) show_held();
   if (stop_typed()) return key::kEsc;
+  if (ahead_)
+    if (const std::optional<int> done = take_verdict(r)) return *done;
+  ahead_last_ = 0;
   switch (read_for_search(f, r)) {
     case Read::kEnd:
       return 0;
@@ -300,7 +315,7 @@ int SearchDriver::examine_record(int f, std::int32_t r) {
   }
   if (!state_.browsing() && !matches(f)) return kSearch;
   ++counts_.found;
-  if (list_in_place_) return list_in_place();
+  if (list_in_place_) return list_in_place(view_.bytes);
   files_.take_record(view_);
   untaken_ = {};
   format_reference(f);
@@ -370,9 +385,24 @@ void SearchDriver::mark(int column, char letter) {
                        letter == ' ' ? con_.colors.attr_normal : con_.colors.attr_reverse);
 }
 
-int SearchDriver::list_in_place() {
+int SearchDriver::list_in_place(std::span<const std::uint8_t> text) {
   show_record_number();
-  list_.add(con_, view_.bytes, shown_number());
+  list_.add(con_, text, shown_number());
+  blank_marks();
+  return kSearch;
+}
+
+std::optional<int> SearchDriver::take_verdict(std::int32_t r) {
+  // The rows of the run left behind are copied before its room is reused.
+  if (ahead_->moves_on(r)) list_.settle();
+  const MatchAhead::Answer answer = ahead_->verdict(r);
+  if (answer.verdict == MatchAhead::Verdict::kUnknown) return std::nullopt;
+  ahead_last_ = r;
+  untaken_ = {};
+  if (answer.verdict == MatchAhead::Verdict::kNo) return kSearch;
+  ++counts_.found;
+  show_record_number();
+  list_.add_later(con_, answer.text, answer.row, shown_number());
   blank_marks();
   return kSearch;
 }

@@ -13,6 +13,7 @@
 #include "editor/record_editor.h"
 #include "files/card_file.h"
 #include "search/block_screen.h"
+#include "search/match_ahead.h"
 #include "search/probe_list.h"
 #include "search/record_scan.h"
 #include "search/screened_records.h"
@@ -105,7 +106,10 @@ class SearchDriver {
   void blank_marks();
   // A record found that only becomes a row of the held list, taken from
   // where it lies: "S".
-  int list_in_place();
+  int list_in_place(std::span<const std::uint8_t> text);
+  // Record r's verdict found ahead, acted on: kSearch, or nothing when the
+  // record is to be read and matched here.
+  std::optional<int> take_verdict(std::int32_t r);
 
   storage::CardFiles& files_;
   console::Console& con_;
@@ -118,6 +122,11 @@ class SearchDriver {
   // put into the record buffer (nothing when it has).
   storage::RecordView view_;
   storage::RecordView untaken_;
+  // While only rows of the held list are made of the records found, their
+  // verdicts found ahead; ahead_last_ is the record last taken from them
+  // without being read (0 when the last was read).
+  std::optional<MatchAhead> ahead_;
+  std::int32_t ahead_last_ = 0;
   unsigned records_since_poll_ = 0;
   // Set while the list is held for a file whose records no hook formats:
   // the records found need not go through the record buffer.

@@ -129,6 +129,8 @@ class CardFiles {
   // blocks before it (a failure appends none). length is the bytes read, 0
   // past the index's end.
   ReadResult read_index_block(int f, std::int32_t number, char mode);
+  // Whether reads of block of slot s come from the memory index.
+  bool in_memory_index(const FileSlot& s, std::int32_t block) const;
   // Writes the block buffer as the block of record n.
   Status write_index_block(int f, std::int32_t n);
   // Appends one empty block.
@@ -223,7 +225,6 @@ class CardFiles {
   Status extend_index(int f, std::int32_t block, std::int64_t size, std::string_view text);
   std::int32_t count_records_in_source(int f);
   Status check_index_size(int f);
-  bool in_memory_index(const FileSlot& s, std::int32_t block) const;
 
   // The signature cache of slot f's index follows a write about to be made.
   void before_index_write(int f);

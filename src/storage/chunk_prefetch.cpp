@@ -1,10 +1,9 @@
 // The helper threads and the ring of chunk buffers they fill.
 #include "storage/chunk_prefetch.h"
 
-#include <pthread.h>
-#include <signal.h>
-
 #include <algorithm>
+
+#include "console/helper_threads.h"
 
 namespace fylo::storage {
 
@@ -17,14 +16,7 @@ ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, 
     slot.offset = queue_offset_;
     queue_offset_ += static_cast<std::int64_t>(chunk);
   }
-  // Signals are the main thread's to handle: the helpers are made with all
-  // of them blocked, which they keep.
-  sigset_t all;
-  sigset_t old;
-  sigfillset(&all);
-  pthread_sigmask(SIG_SETMASK, &all, &old);
-  for (int k = 0; k < kReaders; ++k) readers_.emplace_back([this] { read_chunks(); });
-  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  readers_ = console::start_helper_threads(kReaders, [this] { read_chunks(); });
 }
 
 ChunkPrefetch::~ChunkPrefetch() {

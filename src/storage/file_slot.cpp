@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "storage/byte_coding.h"
+#include "storage/record_text.h"
+#include "storage/source_header_format.h"
 
 namespace fylo::storage {
 
@@ -25,12 +27,20 @@ void FileSlot::set_strings_per_record(int d) {
   records_per_block = index_format::records_per_block(d);
 }
 
-std::int32_t FileSlot::place_offset(int position) const {
-  return decode_fixed32(block, index_format::kOffsetEntrySize * position);
+std::int32_t RecordGeometry::place_offset_in(std::span<const std::uint8_t> bytes, int position) const {
+  return decode_fixed32(bytes, index_format::kOffsetEntrySize * position);
 }
 
-std::int32_t FileSlot::place_length(int position) const {
-  return decode_fixed16(block, length_table + index_format::kLengthEntrySize * position);
+std::int32_t RecordGeometry::place_length_in(std::span<const std::uint8_t> bytes, int position) const {
+  return decode_fixed16(bytes, length_table + index_format::kLengthEntrySize * position);
+}
+
+bool RecordGeometry::in_record_area(std::int32_t offset, std::int32_t length) const {
+  return offset >= data_start && length >= 1 && length <= static_cast<std::int32_t>(kMaxTextLength);
+}
+
+std::size_t RecordGeometry::fixed_record_size() const {
+  return static_cast<std::size_t>(std::clamp(record_size, header::kMinRecordSize, header::kMaxRecordSize));
 }
 
 void FileSlot::set_place(int position, std::int32_t offset, std::int32_t length) {

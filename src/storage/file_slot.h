@@ -68,6 +68,33 @@ struct ForeignReadState {
   std::int64_t read_end = -1;
 };
 
+
+// Where a file's records and their places lie, as its slot tells: what the
+// slot's readers need apart from its handles.
+struct RecordGeometry {
+  int file_type = file_type::kFixed;
+  int records_per_block = index_format::kColumns;
+  int block_size = static_cast<int>(index_format::kSignatureAreaSize);
+  std::size_t length_table = 0;
+  std::int32_t data_start = 0;
+  int record_size = 1;
+
+  std::int32_t block_of(std::int32_t n) const { return index_format::block_of(n, records_per_block); }
+  int position_of(std::int32_t n) const { return index_format::position_in_block(n, records_per_block); }
+  // The place at a position of an index block's bytes.
+  std::int32_t place_offset_in(std::span<const std::uint8_t> block, int position) const;
+  std::int32_t place_length_in(std::span<const std::uint8_t> block, int position) const;
+  // A place a VLR record can have: in the record area, as long as a stored
+  // record can be (its zero byte at least, a record at most).
+  bool in_record_area(std::int32_t offset, std::int32_t length) const;
+  // A fixed-length file's records: the S bytes each takes, and where record
+  // n begins.
+  std::size_t fixed_record_size() const;
+  std::int64_t fixed_record_offset(std::int32_t n) const {
+    return data_start + (static_cast<std::int64_t>(n) - 1) * static_cast<std::int64_t>(fixed_record_size());
+  }
+};
+
 struct FileSlot {
   char status = 'C';  // 'O' open, 'C' closed
   console::File source;
@@ -124,8 +151,16 @@ struct FileSlot {
   // The index block and the position in it of record n.
   std::int32_t block_of(std::int32_t n) const { return index_format::block_of(n, records_per_block); }
   int position_of(std::int32_t n) const { return index_format::position_in_block(n, records_per_block); }
-  std::int32_t place_offset(int position) const;
-  std::int32_t place_length(int position) const;
+  std::int32_t place_offset(int position) const { return geometry().place_offset_in(block, position); }
+  std::int32_t place_length(int position) const { return geometry().place_length_in(block, position); }
+  bool in_record_area(std::int32_t offset, std::int32_t length) const {
+    return geometry().in_record_area(offset, length);
+  }
+  std::size_t fixed_record_size() const { return geometry().fixed_record_size(); }
+  std::int64_t fixed_record_offset(std::int32_t n) const { return geometry().fixed_record_offset(n); }
+  RecordGeometry geometry() const {
+    return {file_type, records_per_block, block_size, length_table, data_start, record_size};
+  }
   void set_place(int position, std::int32_t offset, std::int32_t length);
   // Makes the block buffer an empty data block: no places (-1), no
   // signature bits. Block 1 keeps position 0 for record 0, never a real one.

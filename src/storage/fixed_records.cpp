@@ -8,14 +8,6 @@
 namespace fylo::storage {
 namespace {
 
-std::size_t record_size_of(const FileSlot& s) {
-  return static_cast<std::size_t>(std::clamp(s.record_size, header::kMinRecordSize, header::kMaxRecordSize));
-}
-
-std::int64_t record_offset(const FileSlot& s, std::int32_t n) {
-  return s.data_start + (static_cast<std::int64_t>(n) - 1) * static_cast<std::int64_t>(record_size_of(s));
-}
-
 // Cleared past the record, so that a record filling all S bytes still ends
 // in a zero byte, and one beyond the end of the file reads as empty.
 constexpr std::size_t kClearedPastRecord = 10;
@@ -24,10 +16,10 @@ constexpr std::size_t kClearedPastRecord = 10;
 
 ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
-  const std::size_t size = record_size_of(s);
+  const std::size_t size = s.fixed_record_size();
   std::fill_n(record_.begin(), size + kClearedPastRecord, std::uint8_t{0});
   if (n < 1) return {};
-  ReadResult read = read_at(s, s.source, record_offset(s, n), std::span(record_).first(size), message::kRecordUnreadable);
+  ReadResult read = read_at(s, s.source, s.fixed_record_offset(n), std::span(record_).first(size), message::kRecordUnreadable);
   if (!read.ok()) record_[0] = kTextEnd;
   return read;
 }
@@ -37,8 +29,8 @@ ReadResult CardFiles::view_fixed_record(int f, std::int32_t n, RecordView& view)
   FileWindow* window = window_of(s, s.source);
   view = {record_, 0};
   if (window == nullptr || n < 1) return read_fixed_record(f, n);
-  const std::size_t size = record_size_of(s);
-  const auto bytes = window->read(s.source, record_offset(s, n), size);
+  const std::size_t size = s.fixed_record_size();
+  const auto bytes = window->read(s.source, s.fixed_record_offset(n), size);
   if (!bytes) {
     // The buffer as reading into it would have left it.
     std::fill_n(record_.begin(), size + kClearedPastRecord, std::uint8_t{0});
@@ -51,15 +43,15 @@ ReadResult CardFiles::view_fixed_record(int f, std::int32_t n, RecordView& view)
 std::optional<ByteRange> CardFiles::fixed_record_range(int f, std::int32_t n) {
   const FileSlot& s = slot(f);
   if (n < 1) return std::nullopt;
-  return ByteRange{record_offset(s, n), static_cast<std::int64_t>(record_size_of(s))};
+  return ByteRange{s.fixed_record_offset(n), static_cast<std::int64_t>(s.fixed_record_size())};
 }
 
 Status CardFiles::write_fixed_record(int f, std::int32_t n) {
   FileSlot& s = slot(f);
   if (n < 1) return Status(Failure::kNoRecord, message::kRecordNotSaved, std::string(s.name()));
   const std::int64_t size = s.source.size();
-  const std::int64_t offset = record_offset(s, n);
-  Status written = write_at(s, s.source, offset, std::span(record_).first(record_size_of(s)), message::kRecordNotSaved);
+  const std::int64_t offset = s.fixed_record_offset(n);
+  Status written = write_at(s, s.source, offset, std::span(record_).first(s.fixed_record_size()), message::kRecordNotSaved);
   // A new record cut short is taken back off: the file is as it was.
   if (!written.ok() && size >= 0 && offset >= size) (void)s.source.truncate(size);
   return written;

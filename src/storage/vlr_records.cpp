@@ -15,12 +15,6 @@
 namespace fylo::storage {
 namespace {
 
-// A place a record can have: in the record area, as long as a stored record
-// can be (its zero byte at least, a record at most).
-bool in_record_area(const FileSlot& s, std::int32_t offset, std::int32_t length) {
-  return offset >= s.data_start && length >= 1 && length <= static_cast<std::int32_t>(kMaxTextLength);
-}
-
 // Whether the place at position p of the block in the buffer is one a save
 // may write over: in the record area and inside the file, shared with no
 // other place of its block, and starting where a record starts (after the
@@ -28,7 +22,7 @@ bool in_record_area(const FileSlot& s, std::int32_t offset, std::int32_t length)
 bool sound_place(FileSlot& s, int p, std::int64_t file_size) {
   const std::int64_t offset = s.place_offset(p);
   const std::int64_t length = s.place_length(p);
-  if (!in_record_area(s, static_cast<std::int32_t>(offset), static_cast<std::int32_t>(length)) ||
+  if (!s.in_record_area(static_cast<std::int32_t>(offset), static_cast<std::int32_t>(length)) ||
       offset + length > file_size)
     return false;
   for (int q = 0; q < s.records_per_block; ++q) {
@@ -60,7 +54,7 @@ std::optional<ReadResult> CardFiles::place_vlr_record(int f, std::int32_t n, Vlr
   const std::int32_t offset = s.place_offset(p);
   const std::int32_t stored = s.place_length(p);
   if (offset < 0 && stored < 0) return unreadable(Failure::kNoRecord);  // the buffer stays as it was
-  if (!in_record_area(s, offset, stored)) return damaged_place(s);
+  if (!s.in_record_area(offset, stored)) return damaged_place(s);
   place = {offset, static_cast<std::size_t>(stored)};
   return std::nullopt;
 }

@@ -330,6 +330,51 @@ TEST_F(SearchScenario, AnAutomaticTopLineSearchEndsOnTheScreenEachRecordDrawnLea
   EXPECT_EQ(automatic_bells, s.platform().bells());
 }
 
+// The same of a large indexed file, whose records the search takes from
+// helpers reading and matching ahead of it: a place the index holds damaged
+// in the middle of a run is passed by, and the rows, bells and counts are
+// those of drawing each record found at once.
+TEST_F(SearchScenario, AnAutomaticTopLineSearchOfALargeFileEndsOnTheScreenEachRecordDrawnLeaves) {
+  constexpr int kRecords = 7000;
+  constexpr int kDamaged = 3000;
+  CardForm form;
+  form.vlr = true;
+  form.size = 16;
+  std::vector<std::string> records;
+  int found = 0;
+  for (int n = 1; n <= kRecords; ++n) {
+    std::string text = n % 3 == 0 ? "other " : "smith ";
+    text += n % 997 == 0 ? "rings\x07 and backs\b up" : "number " + std::to_string(n * 37);
+    records.push_back(text + "\rsecond line");
+    if (n % 3 != 0 && n != kDamaged) ++found;
+  }
+  add("A", records, form);
+  add("B", kThree);
+  s.run(opened("1"));
+  // Record 3000's offset, in its block (16 records a block at density 1).
+  std::string index = s.dir().read("A.MAP");
+  const std::size_t place = static_cast<std::size_t>(kDamaged / 16 + 1) * 608 + 4 * (kDamaged % 16);
+  ASSERT_LT(place + 4, index.size());
+  index.replace(place, 4, "\xfb\xff\xff\xff");
+  s.dir().write("A.MAP", index);
+
+  const std::string topline = F4 + "DT" "Q";
+  s.run(opened() + "S1" + topline + F4 + "MA" "Q" "smith\r");
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  const console::ScreenBuffer automatic_screen = s.screen();
+  const int automatic_bells = s.platform().bells();
+  s.run(opened() + "S1" + topline + F4 + "MA" "Q" "smith\r" + Esc);
+  EXPECT_EQ(s.text(23).substr(0, 30), "Records found: " + std::to_string(found) + std::string(15 - std::to_string(found).size(), ' '));
+
+  s.run(opened() + "S1" + topline + "smith\r" + std::string(static_cast<std::size_t>(found), 'S'));
+  ASSERT_EQ(s.text(23), "End of search of file A.FYL");
+  for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
+    for (int c = 0; c < console::kColumns; ++c)
+      ASSERT_EQ(automatic_screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
+  EXPECT_GT(automatic_bells, 0);
+  EXPECT_EQ(automatic_bells, s.platform().bells());
+}
+
 TEST_F(SearchScenario, NoFileOpenIsReported) {
   s.run(kPastTitle + "S");
   EXPECT_EQ(s.text(23), "No Fylo file opened!");

@@ -3,12 +3,15 @@
 // file among them), viewing and then taking the record leaves the same
 // result and the same record buffer, byte for byte, as reading it does,
 // while the view alone leaves the buffer as only read_record's failures
-// change it.
+// change it. And a run of records read away from the table (record_runs.h)
+// holds each record it reads exactly as viewing it gives it, leaving to the
+// table every record it cannot read so.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "storage/record_runs.h"
 #include "storage_test_support.h"
 
 namespace fylo::storage {
@@ -52,6 +55,31 @@ class RecordViewTest : public testing::StorageTest {
     EXPECT_EQ(viewed.length, read.length) << "record " << n;
     EXPECT_EQ(buffer(), after_read) << "record " << n;
   }
+
+  // Reads records first .. first + count - 1 as a run; each record it reads
+  // is the record viewed. Returns the numbers of those it read.
+  std::vector<std::int32_t> expect_run_as_viewed(int f, std::int32_t first, std::int32_t count) {
+    const auto reader = RecordRunReader::of(files, f);
+    EXPECT_TRUE(reader.has_value());
+    if (!reader) return {};
+    RecordRun run;
+    reader->read(first, count, run);
+    EXPECT_EQ(run.count(), count);
+    std::vector<std::int32_t> read;
+    files.start_read_ahead(f);
+    for (std::int32_t k = 0; k < run.count(); ++k) {
+      if (run.length[static_cast<std::size_t>(k)] == RecordRun::kUnread) continue;
+      read.push_back(first + k);
+      RecordView view;
+      const ReadResult viewed = files.view_record(f, first + k, view);
+      EXPECT_TRUE(viewed.ok()) << first + k;
+      if (!viewed.ok()) continue;
+      const auto record = run.record(k);
+      EXPECT_EQ(Buffer(record.begin(), record.end()), Buffer(view.bytes.begin(), view.bytes.end())) << first + k;
+    }
+    files.stop_read_ahead();
+    return read;
+  }
 };
 
 TEST_F(RecordViewTest, AVlrRecordViewedIsTheRecordRead) {
@@ -73,6 +101,20 @@ TEST_F(RecordViewTest, AVlrRecordViewedIsTheRecordRead) {
                                                                       {268, 6}})}));
   open_card_file(1, "D.FYL", "D.MAP");
   for (std::int32_t n = 0; n <= 9; ++n) expect_view_as_read(1, n);
+  // The damaged places, the one of no record and the one past the end are
+  // the table's to read.
+  EXPECT_EQ(expect_run_as_viewed(1, 1, 9), (std::vector<std::int32_t>{1, 5, 8}));
+  EXPECT_EQ(expect_run_as_viewed(1, 5, 1), (std::vector<std::int32_t>{5}));
+  // Past the index's end: none.
+  EXPECT_EQ(expect_run_as_viewed(1, 9, 40), (std::vector<std::int32_t>{}));
+
+  // The memory index's copy of a block is the one read, as the table reads it.
+  FileSlot& s = files.slot(1);
+  const auto block = testing::make_place_block(16, {{0, 0}, {268, 6}, {256, 7}});
+  std::copy(block.begin(), block.end(), files.memory_index.begin() + 608);
+  s.memory_first = s.memory_last = 1;
+  s.cached_block = -1;
+  EXPECT_EQ(expect_run_as_viewed(1, 1, 2), (std::vector<std::int32_t>{1, 2}));
 }
 
 TEST_F(RecordViewTest, AFixedRecordViewedIsTheRecordRead) {
@@ -87,6 +129,9 @@ TEST_F(RecordViewTest, AFixedRecordViewedIsTheRecordRead) {
   testing::write_file(path("F.FYL"), file);
   open_card_file(1, "F.FYL");
   for (std::int32_t n = 0; n <= 6; ++n) expect_view_as_read(1, n);
+  // The record the end of the file cuts short, and those after it, are the
+  // table's to read.
+  EXPECT_EQ(expect_run_as_viewed(1, 1, 6), (std::vector<std::int32_t>{1, 2, 3}));
 }
 
 TEST_F(RecordViewTest, AReadErrorFailsTheViewAsItFailsTheRead) {
@@ -102,6 +147,8 @@ TEST_F(RecordViewTest, AReadErrorFailsTheViewAsItFailsTheRead) {
   for (std::int32_t n = 1; n <= 3; ++n) expect_view_as_read(1, n);
   RecordView view;
   EXPECT_EQ(files.view_record(1, 3, view).status.kind(), Failure::kRead);
+  // Planned faults play out only through the table's own handles.
+  EXPECT_FALSE(RecordRunReader::of(files, 1).has_value());
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// Helper threads made with the creating thread's signals blocked, which
+// they inherit; the creator's own mask is put back.
+#include "console/helper_threads.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+namespace fylo::console {
+
+std::vector<std::thread> start_helper_threads(int count, const std::function<void()>& work) {
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < count; ++k) threads.emplace_back(work);
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  return threads;
+}
+
+}  // namespace fylo::console

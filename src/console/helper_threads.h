@@ -1,0 +1,16 @@
+// Threads that help the main one along (reading and matching ahead of a
+// search). Signals are the main thread's to handle: a helper is made with
+// every signal blocked, and keeps them so, so that a terminal's resize,
+// suspension or hang-up always reaches the thread that acts on it.
+#pragma once
+
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace fylo::console {
+
+// Starts count threads running work, each with all signals blocked.
+std::vector<std::thread> start_helper_threads(int count, const std::function<void()>& work);
+
+}  // namespace fylo::console

@@ -1,0 +1,155 @@
+// The helpers and the ring of runs they fill, kept kDepth runs ahead of the
+// search while its records lie close together.
+#include "search/match_ahead.h"
+
+#include <algorithm>
+
+#include "console/helper_threads.h"
+
+namespace fylo::search {
+namespace {
+
+// A run whose records were asked about at least this often (one in two)
+// starts the helpers on the runs after it; one asked about less than one
+// in four stops them.
+constexpr std::int32_t kDenseShare = 2;
+constexpr std::int32_t kThinShare = 4;
+
+}  // namespace
+
+MatchAhead::MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, const SearchKeys& keys,
+                       int field_count, std::int32_t total)
+    : reader_(std::move(reader)),
+      scan_(scan),
+      keys_(keys),
+      field_count_(field_count),
+      total_(std::max(total, 0)),
+      runs_((total_ + kRunRecords - 1) / kRunRecords) {}
+
+MatchAhead::~MatchAhead() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  queued_.notify_all();
+  for (std::thread& helper : helpers_) helper.join();
+}
+
+std::int32_t MatchAhead::run_count(std::int32_t u) const {
+  return std::min(kRunRecords, total_ - u * kRunRecords);
+}
+
+MatchAhead::Answer MatchAhead::verdict(std::int32_t r) {
+  if (r < 1 || r > total_) return {};
+  const std::int32_t u = (r - 1) / kRunRecords;
+  if (u != asked_run_) take_run(u);
+  ++asked_;
+  if (taken_ == nullptr) return {};
+  const std::int32_t k = r - 1 - u * kRunRecords;
+  const Verdict verdict = taken_->verdicts[static_cast<std::size_t>(k)];
+  if (verdict != Verdict::kYes) return {verdict, {}, {}};
+  return {verdict, taken_->records.record(k), taken_->rows[static_cast<std::size_t>(k)]};
+}
+
+void MatchAhead::take_run(std::int32_t u) {
+  std::unique_lock lock(mutex_);
+  const bool dense = asked_ * kDenseShare >= kRunRecords;
+  const bool thin = asked_ * kThinShare < kRunRecords;
+  const bool in_ring = u >= head_run_ && u < head_run_ + static_cast<std::int32_t>(kDepth);
+  if (running_ && (thin || !in_ring)) stop(lock);
+  if (!running_ && dense && u == asked_run_ + 1) start(u, lock);
+  asked_run_ = u;
+  asked_ = 0;
+  taken_ = nullptr;
+  if (!running_) return;
+  move_to(u, lock);
+  // Done, the slot is the search's alone until it moves on.
+  Slot& slot = slots_[head_];
+  done_.wait(lock, [&] { return slot.state == State::kDone; });
+  taken_ = &slot;
+}
+
+void MatchAhead::start(std::int32_t u, std::unique_lock<std::mutex>& lock) {
+  wait_until_none_reading(lock);
+  if (helpers_.empty()) helpers_ = console::start_helper_threads(kHelpers, [this] { help(); });
+  running_ = true;
+  head_ = 0;
+  head_run_ = u;
+  for (std::size_t k = 0; k < kDepth; ++k) {
+    Slot& slot = slots_[k];
+    slot.run = u + static_cast<std::int32_t>(k);
+    slot.state = slot.run < runs_ ? State::kQueued : State::kIdle;
+  }
+  queued_.notify_all();
+}
+
+void MatchAhead::stop(std::unique_lock<std::mutex>& lock) {
+  for (Slot& slot : slots_)
+    if (slot.state == State::kQueued) slot.state = State::kIdle;
+  running_ = false;
+  // The runs being read are let finish: their slots are taken again only
+  // once they have.
+  (void)lock;
+}
+
+void MatchAhead::wait_until_none_reading(std::unique_lock<std::mutex>& lock) {
+  done_.wait(lock, [&] {
+    return std::none_of(slots_.begin(), slots_.end(), [](const Slot& s) { return s.state == State::kReading; });
+  });
+}
+
+void MatchAhead::move_to(std::int32_t u, std::unique_lock<std::mutex>& lock) {
+  bool freed = false;
+  while (head_run_ < u) {
+    Slot& slot = slots_[head_];
+    done_.wait(lock, [&] { return slot.state != State::kReading; });
+    slot.run = head_run_ + static_cast<std::int32_t>(kDepth);
+    slot.state = slot.run < runs_ ? State::kQueued : State::kIdle;
+    freed = true;
+    head_ = (head_ + 1) % kDepth;
+    ++head_run_;
+  }
+  if (freed) queued_.notify_all();
+}
+
+void MatchAhead::help() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) return;
+    // The queued run nearest the search first.
+    Slot* next = nullptr;
+    for (std::size_t k = 0; k < kDepth && next == nullptr; ++k) {
+      Slot& slot = slots_[(head_ + k) % kDepth];
+      if (slot.state == State::kQueued) next = &slot;
+    }
+    if (next == nullptr) {
+      queued_.wait(lock);
+      continue;
+    }
+    next->state = State::kReading;
+    lock.unlock();
+    match_run(*next);
+    lock.lock();
+    next->state = State::kDone;
+    done_.notify_all();
+  }
+}
+
+void MatchAhead::match_run(Slot& slot) {
+  const std::int32_t count = run_count(slot.run);
+  reader_.read(slot.run * kRunRecords + 1, count, slot.records);
+  slot.verdicts.assign(static_cast<std::size_t>(count), Verdict::kUnknown);
+  slot.rows.resize(static_cast<std::size_t>(count));
+  for (std::int32_t k = 0; k < count; ++k) {
+    const auto at = static_cast<std::size_t>(k);
+    if (slot.records.length[at] == storage::RecordRun::kUnread) continue;
+    const std::span<const std::uint8_t> text = slot.records.record(k);
+    const bool yes = record_matches(scan_, keys_, text, field_count_);
+    slot.verdicts[at] = yes ? Verdict::kYes : Verdict::kNo;
+    // The row is made here, where the text was just looked at: the search
+    // then copies the text only of the rows that reach the screen.
+    if (yes) slot.rows[at] = editor::row_text_of(text);
+  }
+}
+
+}  // namespace fylo::search

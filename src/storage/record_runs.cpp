@@ -1,0 +1,123 @@
+// Reading a run of records by their places, as view_record finds them, with
+// every record it cannot read the same way left to the open-file table.
+#include "storage/record_runs.h"
+
+#include <algorithm>
+
+namespace fylo::storage {
+
+std::optional<RecordRunReader> RecordRunReader::of(CardFiles& files, int f) {
+  if (!CardFiles::valid_slot(f)) return std::nullopt;
+  FileSlot& s = files.slot(f);
+  const bool by_place = s.file_type == file_type::kFixed || (s.file_type == file_type::kVlr && s.indexed());
+  if (!by_place || s.is_foreign()) return std::nullopt;
+  RecordRunReader reader;
+  reader.geometry_ = s.geometry();
+  reader.source_ = s.source.shared_reader();
+  if (!reader.source_.is_open()) return std::nullopt;
+  if (s.file_type == file_type::kVlr) {
+    reader.index_ = s.index.shared_reader();
+    if (!reader.index_.is_open()) return std::nullopt;
+    const auto b = static_cast<std::size_t>(s.block_size);
+    reader.first_memory_block_ = s.memory_first;
+    for (std::int32_t block = s.memory_first; block <= s.memory_last && files.in_memory_index(s, block); ++block) {
+      const auto from = files.memory_index.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(block) * b);
+      reader.memory_blocks_.insert(reader.memory_blocks_.end(), from, from + static_cast<std::ptrdiff_t>(b));
+    }
+  }
+  return reader;
+}
+
+void RecordRunReader::read(std::int32_t first, std::int32_t count, RecordRun& run) const {
+  const auto n = static_cast<std::size_t>(std::max(count, 0));
+  run.first = first;
+  run.at.assign(n, 0);
+  run.length.assign(n, RecordRun::kUnread);
+  run.offsets.assign(n, -1);
+  if (n == 0 || first < 1) return;
+  if (geometry_.file_type == file_type::kFixed) {
+    const auto size = static_cast<std::uint32_t>(geometry_.fixed_record_size());
+    for (std::size_t k = 0; k < n; ++k) {
+      run.offsets[k] = geometry_.fixed_record_offset(first + static_cast<std::int32_t>(k));
+      run.length[k] = size;
+    }
+  } else {
+    find_vlr_places(run);
+  }
+  read_records(run);
+}
+
+void RecordRunReader::find_vlr_places(RecordRun& run) const {
+  const std::int32_t first_block = geometry_.block_of(run.first);
+  const std::int32_t blocks = geometry_.block_of(run.first + run.count() - 1) - first_block + 1;
+  if (!read_blocks(first_block, blocks, run)) return;
+  const auto b = static_cast<std::size_t>(geometry_.block_size);
+  for (std::int32_t k = 0; k < run.count(); ++k) {
+    const std::int32_t n = run.first + k;
+    const auto block = std::span<const std::uint8_t>(run.blocks).subspan(
+        static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b, b);
+    const std::int32_t offset = geometry_.place_offset_in(block, geometry_.position_of(n));
+    const std::int32_t length = geometry_.place_length_in(block, geometry_.position_of(n));
+    // No record there, or a damaged place: the table's read says which.
+    if (!geometry_.in_record_area(offset, length)) continue;
+    run.offsets[static_cast<std::size_t>(k)] = offset;
+    run.length[static_cast<std::size_t>(k)] = static_cast<std::uint32_t>(length);
+  }
+}
+
+bool RecordRunReader::read_blocks(std::int32_t first_block, std::int32_t blocks, RecordRun& run) const {
+  const auto b = static_cast<std::int64_t>(geometry_.block_size);
+  run.blocks.resize(static_cast<std::size_t>(blocks * b));
+  const std::int64_t got = index_.read_at(first_block * b, run.blocks);
+  if (got != static_cast<std::int64_t>(run.blocks.size())) return false;
+  // The memory index's blocks are the ones the table reads.
+  const auto memory_blocks = static_cast<std::int32_t>(memory_blocks_.size() / static_cast<std::size_t>(b));
+  for (std::int32_t k = 0; k < blocks; ++k) {
+    const std::int32_t in_memory = first_block + k - first_memory_block_;
+    if (in_memory < 0 || in_memory >= memory_blocks) continue;
+    std::copy_n(memory_blocks_.begin() + in_memory * b, b, run.blocks.begin() + k * b);
+  }
+  return true;
+}
+
+void RecordRunReader::read_records(RecordRun& run) const {
+  std::int64_t low = -1;
+  std::int64_t high = -1;
+  for (std::size_t k = 0; k < run.at.size(); ++k) {
+    if (run.length[k] == RecordRun::kUnread) continue;
+    low = low < 0 ? run.offsets[k] : std::min(low, run.offsets[k]);
+    high = std::max(high, run.offsets[k] + static_cast<std::int64_t>(run.length[k]));
+  }
+  if (low < 0) return;
+  const auto unread = [&run](std::size_t k) { run.length[k] = RecordRun::kUnread; };
+  if (high - low <= kLongestRead) {
+    run.bytes.resize(static_cast<std::size_t>(high - low));
+    const std::int64_t got = source_.read_at(low, run.bytes);
+    for (std::size_t k = 0; k < run.at.size(); ++k) {
+      if (run.length[k] == RecordRun::kUnread) continue;
+      if (got < 0 || run.offsets[k] + static_cast<std::int64_t>(run.length[k]) > low + got)
+        unread(k);  // the end of the file, or a read that failed
+      else
+        run.at[k] = static_cast<std::uint32_t>(run.offsets[k] - low);
+    }
+    return;
+  }
+  // Records far apart: each read by itself.
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < run.at.size(); ++k)
+    if (run.length[k] != RecordRun::kUnread) total += run.length[k];
+  run.bytes.resize(total);
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < run.at.size(); ++k) {
+    if (run.length[k] == RecordRun::kUnread) continue;
+    const auto into = std::span(run.bytes).subspan(at, run.length[k]);
+    if (source_.read_at(run.offsets[k], into) != static_cast<std::int64_t>(into.size())) {
+      unread(k);
+      continue;
+    }
+    run.at[k] = static_cast<std::uint32_t>(at);
+    at += run.length[k];
+  }
+}
+
+}  // namespace fylo::storage
