@@ -3,9 +3,17 @@
 #include "console/helper_threads.h"
 
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 
 namespace fylo::console {
+
+int spare_cores() {
+  cpu_set_t cores;
+  CPU_ZERO(&cores);
+  if (sched_getaffinity(0, sizeof cores, &cores) != 0) return 0;
+  return CPU_COUNT(&cores) - 1;
+}
 
 std::vector<std::thread> start_helper_threads(int count, const std::function<void()>& work) {
   sigset_t all;

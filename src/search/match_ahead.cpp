@@ -12,8 +12,8 @@ namespace {
 // A run whose records were asked about at least this often (one in two)
 // starts the helpers on the runs after it; one asked about less than one
 // in four stops them.
-constexpr std::int32_t kDenseShare = 2;
-constexpr std::int32_t kThinShare = 4;
+constexpr std::int32_t kDenseShare = 4;
+constexpr std::int32_t kThinShare = 8;
 
 }  // namespace
 
@@ -71,7 +71,7 @@ void MatchAhead::take_run(std::int32_t u) {
 
 void MatchAhead::start(std::int32_t u, std::unique_lock<std::mutex>& lock) {
   wait_until_none_reading(lock);
-  if (helpers_.empty()) helpers_ = console::start_helper_threads(kHelpers, [this] { help(); });
+  if (helpers_.empty()) helpers_ = console::start_helper_threads(std::min(console::spare_cores(), kHelpers), [this] { help(); });
   running_ = true;
   head_ = 0;
   head_run_ = u;

@@ -26,9 +26,11 @@ namespace fylo::search {
 
 class MatchAhead {
  public:
-  static constexpr int kHelpers = 3;
+  // At most this many helpers, and no more than the spare cores (none on a
+  // machine of one core: the search reads each record itself).
+  static constexpr int kHelpers = 4;
   static constexpr std::int32_t kRunRecords = 2048;
-  static constexpr std::size_t kDepth = 8;
+  static constexpr std::size_t kDepth = 10;
 
   enum class Verdict : std::uint8_t { kUnknown, kNo, kYes };
   struct Answer {

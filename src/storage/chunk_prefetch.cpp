@@ -16,7 +16,7 @@ ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, 
     slot.offset = queue_offset_;
     queue_offset_ += static_cast<std::int64_t>(chunk);
   }
-  readers_ = console::start_helper_threads(kReaders, [this] { read_chunks(); });
+  readers_ = console::start_helper_threads(std::clamp(console::spare_cores(), 1, kReaders), [this] { read_chunks(); });
 }
 
 ChunkPrefetch::~ChunkPrefetch() {

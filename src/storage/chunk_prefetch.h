@@ -20,6 +20,7 @@ namespace fylo::storage {
 
 class ChunkPrefetch {
  public:
+  // At most this many helpers, and no more than the spare cores.
   static constexpr int kReaders = 3;
   static constexpr std::size_t kDepth = 12;
   // Idle helpers are woken once this many chunks are queued.

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/helper_threads.h"
+
 namespace fylo::storage {
 
 FileWindow::~FileWindow() = default;
@@ -47,8 +49,9 @@ std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& fil
   if (got < 0) return std::nullopt;
   if (got == 0) return std::span<const std::uint8_t>{};
   length_ = static_cast<std::size_t>(got);
-  // Whole chunks one after another: the next ones are read ahead.
-  if (onward && chunk_ == kLargestChunk && length_ == want) {
+  // Whole chunks one after another: the next ones are read ahead, where a
+  // core is free for it.
+  if (onward && chunk_ == kLargestChunk && length_ == want && console::spare_cores() > 0) {
     console::SharedReader reader = file.shared_reader();
     if (reader.is_open()) prefetch_ = std::make_unique<ChunkPrefetch>(std::move(reader), end(), kLargestChunk, kCarry);
   }
