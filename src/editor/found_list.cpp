@@ -33,7 +33,7 @@ RowText first_line(const std::uint8_t* p, std::size_t n) {
   if (n >= kLanes) {
     while (i + kLanes <= n && !low_in(i)) i += kLanes;
     if (i + kLanes > n) {
-      if (!low_in(n - kLanes)) return {n, false};
+      if (!low_in(n - kLanes)) return {.length = n};
       i = n - kLanes;
     }
   }
