@@ -24,7 +24,9 @@ MatchAhead::MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, 
       keys_(keys),
       field_count_(field_count),
       total_(std::max(total, 0)),
-      runs_((total_ + kRunRecords - 1) / kRunRecords) {}
+      run_records_(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+          kRunBytes / std::max<std::int64_t>(reader_.record_bytes(), 1), kFewestRunRecords, kMostRunRecords))),
+      runs_((total_ + run_records_ - 1) / run_records_) {}
 
 MatchAhead::~MatchAhead() {
   {
@@ -36,16 +38,16 @@ MatchAhead::~MatchAhead() {
 }
 
 std::int32_t MatchAhead::run_count(std::int32_t u) const {
-  return std::min(kRunRecords, total_ - u * kRunRecords);
+  return std::min(run_records_, total_ - u * run_records_);
 }
 
 MatchAhead::Answer MatchAhead::verdict(std::int32_t r) {
   if (r < 1 || r > total_) return {};
-  const std::int32_t u = (r - 1) / kRunRecords;
+  const std::int32_t u = (r - 1) / run_records_;
   if (u != asked_run_) take_run(u);
   ++asked_;
   if (taken_ == nullptr) return {};
-  const std::int32_t k = r - 1 - u * kRunRecords;
+  const std::int32_t k = r - 1 - u * run_records_;
   const Verdict verdict = taken_->verdicts[static_cast<std::size_t>(k)];
   if (verdict != Verdict::kYes) return {verdict, {}, {}};
   return {verdict, taken_->records.record(k), taken_->rows[static_cast<std::size_t>(k)]};
@@ -53,8 +55,8 @@ MatchAhead::Answer MatchAhead::verdict(std::int32_t r) {
 
 void MatchAhead::take_run(std::int32_t u) {
   std::unique_lock lock(mutex_);
-  const bool dense = asked_ * kDenseShare >= kRunRecords;
-  const bool thin = asked_ * kThinShare < kRunRecords;
+  const bool dense = asked_ * kDenseShare >= run_records_;
+  const bool thin = asked_ * kThinShare < run_records_;
   const bool in_ring = u >= head_run_ && u < head_run_ + static_cast<std::int32_t>(kDepth);
   if (running_ && (thin || !in_ring)) stop(lock);
   if (!running_ && dense && u == asked_run_ + 1) start(u, lock);
@@ -137,7 +139,7 @@ void MatchAhead::help() {
 
 void MatchAhead::match_run(Slot& slot) {
   const std::int32_t count = run_count(slot.run);
-  reader_.read(slot.run * kRunRecords + 1, count, slot.records);
+  reader_.read(slot.run * run_records_ + 1, count, slot.records);
   slot.verdicts.assign(static_cast<std::size_t>(count), Verdict::kUnknown);
   slot.rows.resize(static_cast<std::size_t>(count));
   for (std::int32_t k = 0; k < count; ++k) {

@@ -29,7 +29,11 @@ class MatchAhead {
   // At most this many helpers, and no more than the spare cores (none on a
   // machine of one core: the search reads each record itself).
   static constexpr int kHelpers = 4;
-  static constexpr std::int32_t kRunRecords = 2048;
+  // A run is as many records as fill about kRunBytes, within these bounds,
+  // so that long records hold no more memory than short ones.
+  static constexpr std::int64_t kRunBytes = 512 * 1024;
+  static constexpr std::int32_t kFewestRunRecords = 64;
+  static constexpr std::int32_t kMostRunRecords = 2048;
   static constexpr std::size_t kDepth = 10;
 
   enum class Verdict : std::uint8_t { kUnknown, kNo, kYes };
@@ -53,7 +57,7 @@ class MatchAhead {
   // text stays valid until a verdict is asked for a record for which
   // moves_on says so. kUnknown: read and match it.
   Answer verdict(std::int32_t r);
-  bool moves_on(std::int32_t r) const { return (r - 1) / kRunRecords != asked_run_; }
+  bool moves_on(std::int32_t r) const { return (r - 1) / run_records_ != asked_run_; }
 
  private:
   enum class State { kIdle, kQueued, kReading, kDone };
@@ -85,6 +89,7 @@ class MatchAhead {
   const SearchKeys& keys_;
   const int field_count_;
   const std::int32_t total_;
+  const std::int32_t run_records_;
   const std::int32_t runs_;
 
   std::mutex mutex_;

@@ -22,7 +22,7 @@ class ChunkPrefetch {
  public:
   // At most this many helpers, and no more than the spare cores.
   static constexpr int kReaders = 3;
-  static constexpr std::size_t kDepth = 12;
+  static constexpr std::size_t kDepth = 8;
   // Idle helpers are woken once this many chunks are queued.
   static constexpr int kWakeBatch = 4;
 

@@ -13,6 +13,10 @@ std::optional<RecordRunReader> RecordRunReader::of(CardFiles& files, int f) {
   if (!by_place || s.is_foreign()) return std::nullopt;
   RecordRunReader reader;
   reader.geometry_ = s.geometry();
+  const std::int64_t records = std::max(files.record_count(f), 1);
+  reader.record_bytes_ = s.file_type == file_type::kFixed
+                             ? static_cast<std::int64_t>(s.fixed_record_size())
+                             : std::max<std::int64_t>(s.source.size() - s.data_start, 1) / records;
   reader.source_ = s.source.shared_reader();
   if (!reader.source_.is_open()) return std::nullopt;
   if (s.file_type == file_type::kVlr) {

@@ -48,6 +48,8 @@ class RecordRunReader {
   // or whose files cannot be read from other threads (planned faults).
   static std::optional<RecordRunReader> of(CardFiles& files, int f);
 
+  // About how many bytes a record takes (its file's average).
+  std::int64_t record_bytes() const { return record_bytes_; }
   // Reads the run of count records from first on into run; may be called
   // from several threads at once.
   void read(std::int32_t first, std::int32_t count, RecordRun& run) const;
@@ -64,6 +66,7 @@ class RecordRunReader {
   void read_records(RecordRun& run) const;
 
   RecordGeometry geometry_;
+  std::int64_t record_bytes_ = 1;
   console::SharedReader source_;
   console::SharedReader index_;
   // The blocks the memory index holds, first_memory_block on, which reads

@@ -331,11 +331,12 @@ TEST_F(SearchScenario, AnAutomaticTopLineSearchEndsOnTheScreenEachRecordDrawnLea
 }
 
 // The same of a large indexed file, whose records the search takes from
-// helpers reading and matching ahead of it: a place the index holds damaged
-// in the middle of a run is passed by, and the rows, bells and counts are
-// those of drawing each record found at once.
+// helpers reading and matching ahead of it where most records are found (and
+// stops taking where few are, and takes again): a place the index holds
+// damaged in the middle of a run is passed by, and the rows, bells and
+// counts are those of drawing each record found at once.
 TEST_F(SearchScenario, AnAutomaticTopLineSearchOfALargeFileEndsOnTheScreenEachRecordDrawnLeaves) {
-  constexpr int kRecords = 7000;
+  constexpr int kRecords = 12000;
   constexpr int kDamaged = 3000;
   CardForm form;
   form.vlr = true;
@@ -343,10 +344,12 @@ TEST_F(SearchScenario, AnAutomaticTopLineSearchOfALargeFileEndsOnTheScreenEachRe
   std::vector<std::string> records;
   int found = 0;
   for (int n = 1; n <= kRecords; ++n) {
-    std::string text = n % 3 == 0 ? "other " : "smith ";
+    const bool few = n > 4500 && n <= 8500;
+    const bool smith = few ? n % 101 == 0 : n % 3 != 0;
+    std::string text = smith ? "smith " : "other ";
     text += n % 997 == 0 ? "rings\x07 and backs\b up" : "number " + std::to_string(n * 37);
     records.push_back(text + "\rsecond line");
-    if (n % 3 != 0 && n != kDamaged) ++found;
+    if (smith && n != kDamaged) ++found;
   }
   add("A", records, form);
   add("B", kThree);
