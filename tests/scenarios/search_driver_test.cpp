@@ -37,6 +37,15 @@ class SearchScenario : public ::testing::Test {
     return k + Esc;
   }
   std::string counts_row() const { return s.text(23); }
+  // Rows 0-22 are those of a screen a run ended on before, and the bells
+  // rung as many (some).
+  void expect_screen_of(const console::ScreenBuffer& screen, int bells) {
+    for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
+      for (int c = 0; c < console::kColumns; ++c)
+        ASSERT_EQ(screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
+    EXPECT_GT(bells, 0);
+    EXPECT_EQ(bells, s.platform().bells());
+  }
 
   Scenario s;
   std::vector<std::string> names;
@@ -323,11 +332,7 @@ TEST_F(SearchScenario, AnAutomaticTopLineSearchEndsOnTheScreenEachRecordDrawnLea
     if (n % 3 != 0) keys += "S";
   s.run(keys);
   ASSERT_EQ(s.text(23), "End of search of file A.FYL");
-  for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
-    for (int c = 0; c < console::kColumns; ++c)
-      ASSERT_EQ(automatic_screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
-  EXPECT_GT(automatic_bells, 0);
-  EXPECT_EQ(automatic_bells, s.platform().bells());
+  expect_screen_of(automatic_screen, automatic_bells);
 }
 
 // The same of a large indexed file, whose records the search takes from
@@ -371,11 +376,7 @@ TEST_F(SearchScenario, AnAutomaticTopLineSearchOfALargeFileEndsOnTheScreenEachRe
 
   s.run(opened() + "S1" + topline + "smith\r" + std::string(static_cast<std::size_t>(found), 'S'));
   ASSERT_EQ(s.text(23), "End of search of file A.FYL");
-  for (int r = 0; r <= console::kWorkAreaLastRow; ++r)
-    for (int c = 0; c < console::kColumns; ++c)
-      ASSERT_EQ(automatic_screen.at(r, c), s.screen().at(r, c)) << r << "," << c;
-  EXPECT_GT(automatic_bells, 0);
-  EXPECT_EQ(automatic_bells, s.platform().bells());
+  expect_screen_of(automatic_screen, automatic_bells);
 }
 
 TEST_F(SearchScenario, NoFileOpenIsReported) {
