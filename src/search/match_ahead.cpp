@@ -9,16 +9,17 @@
 namespace fylo::search {
 namespace {
 
-// A run whose records were asked about at least this often (one in two)
+// A run whose records were asked about at least this often (one in four)
 // starts the helpers on the runs after it; one asked about less than one
-// in four stops them.
+// in eight stops them. Helpers read every record of a run, so below that
+// the search reads the few it wants sooner itself.
 constexpr std::int32_t kDenseShare = 4;
 constexpr std::int32_t kThinShare = 8;
 
 }  // namespace
 
-MatchAhead::MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, const SearchKeys& keys,
-                       int field_count, std::int32_t total)
+MatchAhead::MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, const SearchKeys& keys, int field_count,
+                       std::int32_t total)
     : reader_(std::move(reader)),
       scan_(scan),
       keys_(keys),
@@ -37,9 +38,7 @@ MatchAhead::~MatchAhead() {
   for (std::thread& helper : helpers_) helper.join();
 }
 
-std::int32_t MatchAhead::run_count(std::int32_t u) const {
-  return std::min(run_records_, total_ - u * run_records_);
-}
+std::int32_t MatchAhead::run_count(std::int32_t u) const { return std::min(run_records_, total_ - u * run_records_); }
 
 MatchAhead::Answer MatchAhead::verdict(std::int32_t r) {
   if (r < 1 || r > total_) return {};
@@ -58,7 +57,7 @@ void MatchAhead::take_run(std::int32_t u) {
   const bool dense = asked_ * kDenseShare >= run_records_;
   const bool thin = asked_ * kThinShare < run_records_;
   const bool in_ring = u >= head_run_ && u < head_run_ + static_cast<std::int32_t>(kDepth);
-  if (running_ && (thin || !in_ring)) stop(lock);
+  if (running_ && (thin || !in_ring)) stop();
   if (!running_ && dense && u == asked_run_ + 1) start(u, lock);
   asked_run_ = u;
   asked_ = 0;
@@ -73,7 +72,8 @@ void MatchAhead::take_run(std::int32_t u) {
 
 void MatchAhead::start(std::int32_t u, std::unique_lock<std::mutex>& lock) {
   wait_until_none_reading(lock);
-  if (helpers_.empty()) helpers_ = console::start_helper_threads(std::min(console::spare_cores(), kHelpers), [this] { help(); });
+  if (helpers_.empty())
+    helpers_ = console::start_helper_threads(std::min(console::spare_cores(), kHelpers), [this] { help(); });
   running_ = true;
   head_ = 0;
   head_run_ = u;
@@ -85,13 +85,12 @@ void MatchAhead::start(std::int32_t u, std::unique_lock<std::mutex>& lock) {
   queued_.notify_all();
 }
 
-void MatchAhead::stop(std::unique_lock<std::mutex>& lock) {
+void MatchAhead::stop() {
   for (Slot& slot : slots_)
     if (slot.state == State::kQueued) slot.state = State::kIdle;
   running_ = false;
   // The runs being read are let finish: their slots are taken again only
   // once they have.
-  (void)lock;
 }
 
 void MatchAhead::wait_until_none_reading(std::unique_lock<std::mutex>& lock) {

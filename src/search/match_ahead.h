@@ -77,8 +77,8 @@ class MatchAhead {
   std::int32_t run_count(std::int32_t u) const;
   // Queues runs from u on into every slot (helpers started the first time).
   void start(std::int32_t u, std::unique_lock<std::mutex>& lock);
-  // Leaves every slot idle: no more runs are read.
-  void stop(std::unique_lock<std::mutex>& lock);
+  // Leaves every slot idle: no more runs are read (the lock held).
+  void stop();
   // Frees the slots of the runs before u for the runs after the last
   // queued.
   void move_to(std::int32_t u, std::unique_lock<std::mutex>& lock);
@@ -98,7 +98,7 @@ class MatchAhead {
   std::array<Slot, kDepth> slots_;
   bool running_ = false;
   bool stopping_ = false;
-  std::size_t head_ = 0;        // the slot of run head_run_
+  std::size_t head_ = 0;  // the slot of run head_run_
   std::int32_t head_run_ = 0;
   // The run of the records last asked about, and how many were asked about.
   std::int32_t asked_run_ = -1;

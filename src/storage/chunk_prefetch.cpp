@@ -7,8 +7,7 @@
 
 namespace fylo::storage {
 
-ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk,
-                             std::size_t lead)
+ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead)
     : reader_(std::move(reader)), chunk_(chunk), lead_(lead), next_offset_(offset), queue_offset_(offset) {
   queued_count_ = static_cast<int>(kDepth);
   for (Slot& slot : slots_) {

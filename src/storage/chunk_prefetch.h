@@ -66,9 +66,9 @@ class ChunkPrefetch {
   int queued_count_ = 0;
   bool taker_waiting_ = false;
   std::array<Slot, kDepth> slots_;
-  std::size_t head_ = 0;            // the slot of the next chunk taken
-  std::int64_t next_offset_ = 0;    // the offset of the chunk in slots_[head_]
-  std::int64_t queue_offset_ = 0;   // where the next chunk queued begins
+  std::size_t head_ = 0;           // the slot of the next chunk taken
+  std::int64_t next_offset_ = 0;   // the offset of the chunk in slots_[head_]
+  std::int64_t queue_offset_ = 0;  // where the next chunk queued begins
   bool stopping_ = false;
   std::vector<std::thread> readers_;
 };

@@ -30,8 +30,8 @@ std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& fil
   }
   // Reading on close after the window: a sequential reader, whose chunks
   // grow; anything else starts small again.
-  const bool onward = same_file && length_ > 0 && offset >= start_ &&
-                      offset <= end() + static_cast<std::int64_t>(chunk_);
+  const bool onward =
+      same_file && length_ > 0 && offset >= start_ && offset <= end() + static_cast<std::int64_t>(chunk_);
   const bool sparse = same_file && length_ > 0 && used_ * kSparseRatio < length_;
   if (sparse)
     chunk_ = kPage;
@@ -73,10 +73,11 @@ std::optional<std::span<const std::uint8_t>> FileWindow::take_prefetched(std::in
   start_ = next - static_cast<std::int64_t>(carried);
   length_ = carried + static_cast<std::size_t>(got);
   used_ = length;
-  // A short chunk is the end of the file: nothing after it to read ahead.
-  if (got < chunk) prefetch_.reset();
-  // A read that runs on past a whole chunk is made afresh.
-  else if (offset + static_cast<std::int64_t>(length) > end()) return std::nullopt;
+  if (got < chunk) {
+    prefetch_.reset();  // the end of the file: nothing after it to read ahead
+  } else if (offset + static_cast<std::int64_t>(length) > end()) {
+    return std::nullopt;  // a read that runs on past a whole chunk is made afresh
+  }
   const auto at = static_cast<std::size_t>(std::min(offset - start_, static_cast<std::int64_t>(length_)));
   return window().subspan(at, std::min(length, length_ - at));
 }

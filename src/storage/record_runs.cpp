@@ -58,8 +58,8 @@ void RecordRunReader::find_vlr_places(RecordRun& run) const {
   const auto b = static_cast<std::size_t>(geometry_.block_size);
   for (std::int32_t k = 0; k < run.count(); ++k) {
     const std::int32_t n = run.first + k;
-    const auto block = std::span<const std::uint8_t>(run.blocks).subspan(
-        static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b, b);
+    const auto block = std::span<const std::uint8_t>(run.blocks)
+                           .subspan(static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b, b);
     const std::int32_t offset = geometry_.place_offset_in(block, geometry_.position_of(n));
     const std::int32_t length = geometry_.place_length_in(block, geometry_.position_of(n));
     // No record there, or a damaged place: the table's read says which.
