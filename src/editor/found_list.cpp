@@ -55,7 +55,6 @@ void FoundList::restart() {
   row_ = kFoundListFirstRow;
   held_count_ = 0;
   for (Row& row : held_) row.later = nullptr;
-  unsettled_ = false;
 }
 
 RowText row_text_of(std::span<const std::uint8_t> text) {
@@ -95,13 +94,10 @@ void FoundList::add_later(console::Console& con, std::span<const std::uint8_t> t
   row.number = number;
   row.later = text.data() + line.start;
   row.length = static_cast<std::uint8_t>(line.length);
-  unsettled_ = true;
   if (!holding_ || line.acted_on) draw(con);
 }
 
 void FoundList::settle() {
-  if (!unsettled_) return;
-  unsettled_ = false;
   for (Row& row : held_) {
     if (row.later == nullptr) continue;
     std::memcpy(row.text.data(), row.later, row.length);

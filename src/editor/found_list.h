@@ -79,7 +79,6 @@ class FoundList {
 
   std::array<Row, kRows> held_{};
   std::int64_t held_count_ = 0;
-  bool unsettled_ = false;  // some rows kept are still to copy
   int row_ = kFoundListFirstRow;
   bool holding_ = false;
   unsigned polls_ = 0;

@@ -26,9 +26,12 @@ namespace fylo::search {
 
 class MatchAhead {
  public:
-  // At most this many helpers, and no more than the spare cores (none on a
-  // machine of one core: the search reads each record itself).
+  // At most this many helpers, and no more than the spare cores. One helper
+  // alone matches no faster than the search itself, and takes the core the
+  // read-ahead would use: with fewer spare cores than kFewestHelpers the
+  // search reads each record itself.
   static constexpr int kHelpers = 4;
+  static constexpr int kFewestHelpers = 2;
   // A run is as many records as fill about kRunBytes, within these bounds,
   // so that long records hold no more memory than short ones.
   static constexpr std::int64_t kRunBytes = 512 * 1024;

@@ -151,7 +151,7 @@ int SearchDriver::search_file(int f) {
   files_.start_read_ahead(f);
   untaken_ = {};
   ahead_last_ = 0;
-  if (list_in_place_ && !in_file_order_ && console::spare_cores() > 0)
+  if (list_in_place_ && !in_file_order_ && console::spare_cores() >= MatchAhead::kFewestHelpers)
     if (auto reader = storage::RecordRunReader::of(files_, f))
       ahead_.emplace(std::move(*reader), scan_, state_.keys, field_count_of(s), record_total_);
   if (in_file_order_)

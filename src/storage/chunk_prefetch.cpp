@@ -8,7 +8,7 @@
 namespace fylo::storage {
 
 ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead)
-    : reader_(std::move(reader)), chunk_(chunk), lead_(lead), next_offset_(offset), queue_offset_(offset) {
+    : reader_(std::move(reader)), chunk_(chunk), lead_(lead), queue_offset_(offset) {
   queued_count_ = static_cast<int>(kDepth);
   for (Slot& slot : slots_) {
     slot.buffer.resize(lead + chunk);
@@ -77,7 +77,6 @@ std::int64_t ChunkPrefetch::take(std::span<const std::uint8_t> carry, std::vecto
   ++queued_count_;
   queue_offset_ += static_cast<std::int64_t>(chunk_);
   head_ = (head_ + 1) % kDepth;
-  next_offset_ += static_cast<std::int64_t>(chunk_);
   const bool wake = idle_readers_ > 0 && queued_count_ >= kWakeBatch;
   lock.unlock();
   if (wake) queued_.notify_all();

@@ -36,7 +36,7 @@ class ChunkPrefetch {
   ChunkPrefetch& operator=(const ChunkPrefetch&) = delete;
 
   // Where the next chunk taken begins.
-  std::int64_t next_offset() const { return next_offset_; }
+  std::int64_t next_offset() const { return slots_[head_].offset; }
   // Waits for the next chunk. When it was read, puts carry just before its
   // bytes and swaps its buffer with buffer (lead + chunk bytes, handed back
   // to be read into again). Returns the bytes read, fewer than a chunk only
@@ -67,7 +67,6 @@ class ChunkPrefetch {
   bool taker_waiting_ = false;
   std::array<Slot, kDepth> slots_;
   std::size_t head_ = 0;           // the slot of the next chunk taken
-  std::int64_t next_offset_ = 0;   // the offset of the chunk in slots_[head_]
   std::int64_t queue_offset_ = 0;  // where the next chunk queued begins
   bool stopping_ = false;
   std::vector<std::thread> readers_;

@@ -11,6 +11,7 @@ FileWindow::~FileWindow() = default;
 
 void FileWindow::forget() {
   length_ = 0;
+  streamed_ = 0;
   prefetch_.reset();
 }
 
@@ -37,6 +38,7 @@ std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& fil
     chunk_ = kPage;
   else
     chunk_ = onward ? std::min(chunk_ * 2, kLargestChunk) : kFirstChunk;
+  streamed_ = onward && !sparse ? streamed_ + chunk_ : 0;
   file_ = &file;
   length_ = 0;
   first_ = 0;
@@ -49,9 +51,11 @@ std::optional<std::span<const std::uint8_t>> FileWindow::read(console::File& fil
   if (got < 0) return std::nullopt;
   if (got == 0) return std::span<const std::uint8_t>{};
   length_ = static_cast<std::size_t>(got);
-  // Whole chunks one after another: the next ones are read ahead, where a
-  // core is free for it.
-  if (onward && chunk_ == kLargestChunk && length_ == want && console::spare_cores() > 0) {
+  // Whole chunks one after another, for long enough that the reader is not
+  // soon to stop (a search handing its records to helpers matching ahead):
+  // the next ones are read ahead, where a core is free for it.
+  if (streamed_ >= kStreamedBeforeReadingAhead && chunk_ == kLargestChunk && length_ == want &&
+      console::spare_cores() > 0) {
     console::SharedReader reader = file.shared_reader();
     if (reader.is_open()) prefetch_ = std::make_unique<ChunkPrefetch>(std::move(reader), end(), kLargestChunk, kCarry);
   }

@@ -32,6 +32,9 @@ class FileWindow {
   // The most bytes of a window's end carried into the chunk read ahead after
   // it: a record or index block that runs on past the window's end.
   static constexpr std::size_t kCarry = 16 * 1024;
+  // The bytes read on from one chunk to the next before the chunks after the
+  // window are read ahead.
+  static constexpr std::size_t kStreamedBeforeReadingAhead = 2 * 1024 * 1024;
 
   FileWindow() = default;
   ~FileWindow();
@@ -61,6 +64,7 @@ class FileWindow {
   std::size_t length_ = 0;
   std::size_t used_ = 0;  // bytes of the window handed out
   std::size_t chunk_ = kFirstChunk;
+  std::size_t streamed_ = 0;  // bytes read on without a jump
   std::unique_ptr<ChunkPrefetch> prefetch_;
 };
 

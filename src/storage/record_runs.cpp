@@ -85,42 +85,58 @@ bool RecordRunReader::read_blocks(std::int32_t first_block, std::int32_t blocks,
 }
 
 void RecordRunReader::read_records(RecordRun& run) const {
-  std::int64_t low = -1;
-  std::int64_t high = -1;
-  for (std::size_t k = 0; k < run.at.size(); ++k) {
-    if (run.length[k] == RecordRun::kUnread) continue;
-    low = low < 0 ? run.offsets[k] : std::min(low, run.offsets[k]);
-    high = std::max(high, run.offsets[k] + static_cast<std::int64_t>(run.length[k]));
-  }
-  if (low < 0) return;
-  const auto unread = [&run](std::size_t k) { run.length[k] = RecordRun::kUnread; };
-  if (high - low <= kLongestRead) {
-    run.bytes.resize(static_cast<std::size_t>(high - low));
-    const std::int64_t got = source_.read_at(low, run.bytes);
-    for (std::size_t k = 0; k < run.at.size(); ++k) {
-      if (run.length[k] == RecordRun::kUnread) continue;
-      if (got < 0 || run.offsets[k] + static_cast<std::int64_t>(run.length[k]) > low + got)
-        unread(k);  // the end of the file, or a read that failed
-      else
-        run.at[k] = static_cast<std::uint32_t>(run.offsets[k] - low);
-    }
-    return;
-  }
-  // Records far apart: each read by itself.
-  std::size_t total = 0;
+  // The records in the order they lie in the file, read a span of them at a
+  // time: records next to each other, or a few bytes apart, in one read (a
+  // run's are, but for those moved to the end of the file when they grew).
+  std::vector<std::size_t> order;
   for (std::size_t k = 0; k < run.at.size(); ++k)
-    if (run.length[k] != RecordRun::kUnread) total += run.length[k];
+    if (run.length[k] != RecordRun::kUnread) order.push_back(k);
+  const auto before = [&run](std::size_t a, std::size_t b) { return run.offsets[a] < run.offsets[b]; };
+  if (!std::is_sorted(order.begin(), order.end(), before)) std::sort(order.begin(), order.end(), before);
+  const auto end_of = [&run](std::size_t k) { return run.offsets[k] + static_cast<std::int64_t>(run.length[k]); };
+  struct Span {
+    std::size_t first;  // in order
+    std::size_t last;
+    std::int64_t low;
+    std::int64_t high;
+  };
+  std::vector<Span> spans;
+  std::int64_t records_in_span = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::size_t k = order[i];
+    const std::int64_t length = run.length[k];
+    if (!spans.empty()) {
+      Span& span = spans.back();
+      const std::int64_t high = std::max(span.high, end_of(k));
+      // Bytes between records are read along while they are few: no more
+      // than a page at a time, nor more than the records themselves.
+      const bool close = run.offsets[k] <= span.high + kGap && high - span.low <= kLongestRead &&
+                         high - span.low <= 2 * (records_in_span + length);
+      if (close) {
+        span.last = i;
+        span.high = high;
+        records_in_span += length;
+        continue;
+      }
+    }
+    spans.push_back({i, i, run.offsets[k], end_of(k)});
+    records_in_span = length;
+  }
+  std::size_t total = 0;
+  for (const Span& span : spans) total += static_cast<std::size_t>(span.high - span.low);
   run.bytes.resize(total);
   std::size_t at = 0;
-  for (std::size_t k = 0; k < run.at.size(); ++k) {
-    if (run.length[k] == RecordRun::kUnread) continue;
-    const auto into = std::span(run.bytes).subspan(at, run.length[k]);
-    if (source_.read_at(run.offsets[k], into) != static_cast<std::int64_t>(into.size())) {
-      unread(k);
-      continue;
+  for (const Span& span : spans) {
+    const auto into = std::span(run.bytes).subspan(at, static_cast<std::size_t>(span.high - span.low));
+    const std::int64_t got = source_.read_at(span.low, into);
+    for (std::size_t i = span.first; i <= span.last; ++i) {
+      const std::size_t k = order[i];
+      if (got < 0 || end_of(k) > span.low + got)
+        run.length[k] = RecordRun::kUnread;  // the end of the file, or a read that failed
+      else
+        run.at[k] = static_cast<std::uint32_t>(at + static_cast<std::size_t>(run.offsets[k] - span.low));
     }
-    run.at[k] = static_cast<std::uint32_t>(at);
-    at += run.length[k];
+    at += into.size();
   }
 }
 

@@ -39,9 +39,10 @@ struct RecordRun {
 
 class RecordRunReader {
  public:
-  // A run's records are read in one read where they lie within this many
-  // bytes, and one by one where they do not.
+  // The records of a run are read in spans of at most kLongestRead bytes,
+  // taking along gaps of up to kGap bytes between records.
   static constexpr std::int64_t kLongestRead = 4 * 1024 * 1024;
+  static constexpr std::int64_t kGap = 4096;
 
   // The reader of file f; none for a file whose records are not read by
   // number from their own places (not a fixed-length or indexed VLR file),

@@ -90,7 +90,7 @@ struct RecordReader {
 TEST(FileWindow, ChunksReadAheadHandOutTheFilesBytes) {
   testing::TempDir dir;
   // Not whole chunks, so that the last one read ahead is short.
-  for (const std::size_t size : {std::size_t{9 * 1024 * 1024 + 77}, std::size_t{6 * FileWindow::kLargestChunk}}) {
+  for (const std::size_t size : {std::size_t{9 * 1024 * 1024 + 77}, std::size_t{12 * FileWindow::kLargestChunk}}) {
     const testing::Bytes content = random_bytes(size, static_cast<unsigned>(size));
     testing::write_file(dir / "F", content);
     console::File file = console::File::open(dir / "F");
@@ -114,7 +114,7 @@ TEST(FileWindow, AWriteTheWindowIsToldOfIsReadAfterIt) {
   ASSERT_TRUE(file.is_open() && writer.is_open());
   FileWindow window;
   RecordReader reader{window, file, content};
-  ASSERT_TRUE(reader.read_to(2 * 1024 * 1024));
+  ASSERT_TRUE(reader.read_to(4 * 1024 * 1024));
   ASSERT_TRUE(window.prefetching());
   // Bytes just ahead, already read ahead, change.
   const std::int64_t at = reader.offset + 300000;

@@ -86,8 +86,12 @@ TEST_F(RecordViewTest, AVlrRecordViewedIsTheRecordRead) {
   testing::HeaderValues values;
   values.file_type = 1;
   values.record_size = "    1";
+  // The last record lies far after the others, as one that grew and moved.
+  Bytes far(20000, 0);
+  const Bytes text = testing::bytes_of("far\0"sv);
+  far.insert(far.end(), text.begin(), text.end());
   testing::write_file(path("D.FYL"), testing::concat({testing::make_header(values),
-                                                      testing::bytes_of("alpha\0\0beta\0gamma\0"sv)}));
+                                                      testing::bytes_of("alpha\0\0beta\0gamma\0"sv), far}));
   testing::write_file(path("D.MAP"),
                       testing::concat({testing::make_index_header(1, 1, 608),
                                        testing::make_place_block(16, {{0, 0},
@@ -97,16 +101,17 @@ TEST_F(RecordViewTest, AVlrRecordViewedIsTheRecordRead) {
                                                                       {256, 30000},
                                                                       {263, 5},
                                                                       {-1, -1},      // no record
-                                                                      {263, 4000},   // past the end of the file
-                                                                      {268, 6}})}));
+                                                                      {20276, 30},   // past the end of the file
+                                                                      {268, 6},
+                                                                      {20274, 4}})}));
   open_card_file(1, "D.FYL", "D.MAP");
-  for (std::int32_t n = 0; n <= 9; ++n) expect_view_as_read(1, n);
+  for (std::int32_t n = 0; n <= 10; ++n) expect_view_as_read(1, n);
   // The damaged places, the one of no record and the one past the end are
   // the table's to read.
-  EXPECT_EQ(expect_run_as_viewed(1, 1, 9), (std::vector<std::int32_t>{1, 5, 8}));
+  EXPECT_EQ(expect_run_as_viewed(1, 1, 10), (std::vector<std::int32_t>{1, 5, 8, 9}));
   EXPECT_EQ(expect_run_as_viewed(1, 5, 1), (std::vector<std::int32_t>{5}));
   // Past the index's end: none.
-  EXPECT_EQ(expect_run_as_viewed(1, 9, 40), (std::vector<std::int32_t>{}));
+  EXPECT_EQ(expect_run_as_viewed(1, 10, 40), (std::vector<std::int32_t>{}));
 
   // The memory index's copy of a block is the one read, as the table reads it.
   FileSlot& s = files.slot(1);
