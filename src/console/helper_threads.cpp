@@ -21,7 +21,11 @@ std::vector<std::thread> start_helper_threads(int count, const std::function<voi
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, &old);
   std::vector<std::thread> threads;
-  for (int k = 0; k < count; ++k) threads.emplace_back(work);
+  for (int k = 0; k < count; ++k) {
+    threads.emplace_back(work);
+    // Named, so that top and a profiler tell them from the main thread.
+    pthread_setname_np(threads.back().native_handle(), "fylo-helper");
+  }
   pthread_sigmask(SIG_SETMASK, &old, nullptr);
   return threads;
 }

@@ -54,7 +54,10 @@ RowText first_line(const std::uint8_t* p, std::size_t n) {
 void FoundList::restart() {
   row_ = kFoundListFirstRow;
   held_count_ = 0;
-  for (Row& row : held_) row.later = nullptr;
+  for (Row& row : held_) {
+    row.later = nullptr;
+    row.missing = false;
+  }
 }
 
 RowText row_text_of(std::span<const std::uint8_t> text) {
@@ -71,13 +74,9 @@ FoundList::Row& FoundList::next_row() {
   return row;
 }
 
-void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
-  // Taken straight into its place among the rows held: a search that finds
-  // most records adds one for each.
-  const RowText line = row_text_of(text);
-  Row& row = next_row();
-  row.number = number;
+void FoundList::take_text(Row& row, std::span<const std::uint8_t> text, const RowText& line) {
   row.later = nullptr;
+  row.missing = false;
   const std::uint8_t* from = text.data() + line.start;
   // A copy of the whole width, where the text has it, is a few moves.
   if (text.size() - line.start >= kToplineLength)
@@ -85,6 +84,15 @@ void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, s
   else
     std::memcpy(row.text.data(), from, line.length);
   row.length = static_cast<std::uint8_t>(line.length);
+}
+
+void FoundList::add(console::Console& con, std::span<const std::uint8_t> text, std::int32_t number) {
+  // Taken straight into its place among the rows held: a search that finds
+  // most records adds one for each.
+  const RowText line = row_text_of(text);
+  Row& row = next_row();
+  row.number = number;
+  take_text(row, text, line);
   if (!holding_ || line.acted_on) draw(con);
 }
 
@@ -92,13 +100,18 @@ void FoundList::add_later(console::Console& con, std::span<const std::uint8_t> t
                           std::int32_t number) {
   Row& row = next_row();
   row.number = number;
-  row.later = text.data() + line.start;
+  row.missing = text.empty();
+  row.later = row.missing ? nullptr : text.data() + line.start;
   row.length = static_cast<std::uint8_t>(line.length);
   if (!holding_ || line.acted_on) draw(con);
 }
 
 void FoundList::settle() {
   for (Row& row : held_) {
+    if (row.missing) {
+      const std::span<const std::uint8_t> text = source_ ? source_(row.number) : std::span<const std::uint8_t>();
+      take_text(row, text, row_text_of(text));
+    }
     if (row.later == nullptr) continue;
     std::memcpy(row.text.data(), row.later, row.length);
     row.later = nullptr;

@@ -14,6 +14,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 #include "console/console.h"
@@ -37,6 +38,12 @@ RowText row_text_of(std::span<const std::uint8_t> text);
 
 class FoundList {
  public:
+  // The rows the list has room for: of the rows added between two draws,
+  // only the last kRows are ever drawn.
+  static constexpr int kRows = console::kWorkAreaLastRow - kFoundListFirstRow + 1;
+  // A record's text by its number, for the rows added without one.
+  using TextSource = std::function<std::span<const std::uint8_t>(std::int32_t number)>;
+
   // The list starts again below the search header (rows held are dropped:
   // the screen they were meant for has been cleared).
   void restart();
@@ -48,9 +55,12 @@ class FoundList {
   // The same, with the row text found already (row_text_of(text)): its
   // bytes are copied only if the row is still one of those kept when the
   // list is drawn or settle() is called, before which text must stay as it is.
+  // Empty text: the row's text is taken from the source when it is drawn.
   void add_later(console::Console& con, std::span<const std::uint8_t> text, const RowText& row,
                  std::int32_t number);
-  // Copies the text of the rows added later that are still kept.
+  void take_missing_text_from(TextSource source) { source_ = std::move(source); }
+  // Copies the text of the rows added later that are still kept (taking
+  // from the source those added without it).
   void settle();
   void draw(console::Console& con);
   // The screen row of the last row drawn.
@@ -60,7 +70,6 @@ class FoundList {
   bool due();
 
  private:
-  static constexpr int kRows = console::kWorkAreaLastRow - kFoundListFirstRow + 1;
   static constexpr std::chrono::milliseconds kLongestWait{20};
   static constexpr unsigned kPollsPerClockRead = 64;
 
@@ -68,20 +77,25 @@ class FoundList {
     std::int32_t number = 0;
     std::uint8_t length = 0;
     const std::uint8_t* later = nullptr;  // the text still to copy
+    bool missing = false;                 // the text is still to be taken from source_
     std::array<char, kToplineLength> text{};
   };
   // The row to add next, counted held.
   Row& next_row();
+  // Copies the row text line of text into row.
+  static void take_text(Row& row, std::span<const std::uint8_t> text, const RowText& line);
 
   void print_row(console::Console& con, const Row& row, int screen_row) const;
   // The row held as the k-th since the last draw (only the last kRows are kept).
   const Row& held(std::int64_t k) const { return held_[static_cast<std::size_t>(k % kRows)]; }
+  Row& held(std::int64_t k) { return held_[static_cast<std::size_t>(k % kRows)]; }
 
   std::array<Row, kRows> held_{};
   std::int64_t held_count_ = 0;
   int row_ = kFoundListFirstRow;
   bool holding_ = false;
   unsigned polls_ = 0;
+  TextSource source_;
   std::chrono::steady_clock::time_point first_held_{};
 };
 

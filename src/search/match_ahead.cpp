@@ -15,6 +15,10 @@ namespace {
 // the search reads the few it wants sooner itself.
 constexpr std::int32_t kDenseShare = 4;
 constexpr std::int32_t kThinShare = 8;
+// The share is first looked at once this many records of a run were asked
+// about: dense there, the helpers start on the next run while the search
+// reads the rest of this one.
+constexpr std::int32_t kFirstLook = 64;
 
 }  // namespace
 
@@ -42,14 +46,29 @@ std::int32_t MatchAhead::run_count(std::int32_t u) const { return std::min(run_r
 
 MatchAhead::Answer MatchAhead::verdict(std::int32_t r) {
   if (r < 1 || r > total_) return {};
-  const std::int32_t u = (r - 1) / run_records_;
-  if (u != asked_run_) take_run(u);
+  if (moves_on(r)) take_run((r - 1) / run_records_);
   ++asked_;
-  if (taken_ == nullptr) return {};
-  const std::int32_t k = r - 1 - u * run_records_;
+  const std::int32_t k = r - asked_first_;
+  if (taken_ == nullptr) {
+    if (asked_ == kFirstLook && !running_ && k < kFirstLook * kDenseShare && asked_run_ + 1 < runs_) {
+      std::unique_lock lock(mutex_);
+      start(asked_run_ + 1, lock);
+    }
+    return {};
+  }
   const Verdict verdict = taken_->verdicts[static_cast<std::size_t>(k)];
   if (verdict != Verdict::kYes) return {verdict, {}, {}};
-  return {verdict, taken_->records.record(k), taken_->rows[static_cast<std::size_t>(k)]};
+  const std::vector<FoundRow>& kept = taken_->kept;
+  while (next_kept_ < kept.size() && kept[next_kept_].k < k) ++next_kept_;
+  if (next_kept_ == kept.size() || kept[next_kept_].k != k) return {verdict, {}, {}};
+  const editor::RowText& row = kept[next_kept_].row;
+  return {verdict, std::span(taken_->text).subspan(row.start, row.length), {0, row.length, row.acted_on}};
+}
+
+std::span<const std::uint8_t> MatchAhead::reread(std::int32_t r) {
+  reader_.read(r, 1, reread_);
+  if (reread_.length.front() == storage::RecordRun::kUnread) return {};
+  return reread_.record(0);
 }
 
 void MatchAhead::take_run(std::int32_t u) {
@@ -57,11 +76,15 @@ void MatchAhead::take_run(std::int32_t u) {
   const bool dense = asked_ * kDenseShare >= run_records_;
   const bool thin = asked_ * kThinShare < run_records_;
   const bool in_ring = u >= head_run_ && u < head_run_ + static_cast<std::int32_t>(kDepth);
+  // Started early in the run before: a thin one stops them all the same.
   if (running_ && (thin || !in_ring)) stop();
   if (!running_ && dense && u == asked_run_ + 1) start(u, lock);
   asked_run_ = u;
+  asked_first_ = u * run_records_ + 1;
+  asked_end_ = asked_first_ + run_count(u);
   asked_ = 0;
   taken_ = nullptr;
+  next_kept_ = 0;
   if (!running_) return;
   move_to(u, lock);
   // Done, the slot is the search's alone until it moves on.
@@ -115,6 +138,9 @@ void MatchAhead::move_to(std::int32_t u, std::unique_lock<std::mutex>& lock) {
 
 void MatchAhead::help() {
   std::unique_lock lock(mutex_);
+  // Freed after the helpers end: a thread that frees memory while others of
+  // the process run makes every core they run on drop its mappings.
+  Room& room = rooms_[rooms_taken_++];
   for (;;) {
     if (stopping_) return;
     // The queued run nearest the search first.
@@ -129,27 +155,50 @@ void MatchAhead::help() {
     }
     next->state = State::kReading;
     lock.unlock();
-    match_run(*next);
+    match_run(*next, room);
     lock.lock();
     next->state = State::kDone;
     done_.notify_all();
   }
 }
 
-void MatchAhead::match_run(Slot& slot) {
+void MatchAhead::match_run(Slot& slot, Room& room) {
   const std::int32_t count = run_count(slot.run);
-  reader_.read(slot.run * run_records_ + 1, count, slot.records);
+  storage::RecordRun& records = room.records;
+  reader_.read(slot.run * run_records_ + 1, count, records);
   slot.verdicts.assign(static_cast<std::size_t>(count), Verdict::kUnknown);
-  slot.rows.resize(static_cast<std::size_t>(count));
+  room.found.clear();
   for (std::int32_t k = 0; k < count; ++k) {
     const auto at = static_cast<std::size_t>(k);
-    if (slot.records.length[at] == storage::RecordRun::kUnread) continue;
-    const std::span<const std::uint8_t> text = slot.records.record(k);
+    if (records.length[at] == storage::RecordRun::kUnread) continue;
+    const std::span<const std::uint8_t> text = records.record(k);
     const bool yes = record_matches(scan_, keys_, text, field_count_);
     slot.verdicts[at] = yes ? Verdict::kYes : Verdict::kNo;
-    // The row is made here, where the text was just looked at: the search
-    // then copies the text only of the rows that reach the screen.
-    if (yes) slot.rows[at] = editor::row_text_of(text);
+    if (yes) room.found.push_back({k, editor::row_text_of(text)});
+  }
+  keep_rows(slot, room);
+}
+
+void MatchAhead::keep_rows(Slot& slot, const Room& room) {
+  // A draw shows the last rows found before it, and one comes at the end of
+  // the run (before its room is reused) and at each row drawn at once: the
+  // rows within kRows of one of those are kept, counted from the end.
+  const std::vector<FoundRow>& found = room.found;
+  std::vector<bool> shown(found.size(), false);
+  int since = editor::FoundList::kRows;
+  for (std::size_t i = found.size(); i-- > 0;) {
+    if (i + 1 == found.size() || found[i].row.acted_on) since = 0;
+    shown[i] = since < editor::FoundList::kRows;
+    ++since;
+  }
+  slot.kept.clear();
+  slot.text.clear();
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    if (!shown[i]) continue;
+    const std::span<const std::uint8_t> line =
+        room.records.record(found[i].k).subspan(found[i].row.start, found[i].row.length);
+    slot.kept.push_back({found[i].k, {slot.text.size(), line.size(), found[i].row.acted_on}});
+    slot.text.insert(slot.text.end(), line.begin(), line.end());
   }
 }
 

@@ -7,6 +7,12 @@
 // record's verdict in order. A record the helpers could not read is left to
 // the search to read, which then shows why. The helpers start only where the
 // records visited lie close together, and stop where they thin out.
+//
+// A run's records are read into the helper's own room, used again for its
+// next run: the runs waiting for the search keep only their verdicts and the
+// text of the rows a draw can show (the last rows found before the run ends,
+// or before a row that is drawn at once). Fresh memory costs more to touch
+// than the text costs to read, and most rows found are scrolled past unseen.
 #pragma once
 
 #include <array>
@@ -34,15 +40,17 @@ class MatchAhead {
   static constexpr int kFewestHelpers = 2;
   // A run is as many records as fill about kRunBytes, within these bounds,
   // so that long records hold no more memory than short ones.
-  static constexpr std::int64_t kRunBytes = 512 * 1024;
+  static constexpr std::int64_t kRunBytes = 128 * 1024;
   static constexpr std::int32_t kFewestRunRecords = 64;
   static constexpr std::int32_t kMostRunRecords = 2048;
-  static constexpr std::size_t kDepth = 10;
+  static constexpr std::size_t kDepth = 64;
 
   enum class Verdict : std::uint8_t { kUnknown, kNo, kYes };
   struct Answer {
     Verdict verdict = Verdict::kUnknown;
-    // A record found: its bytes, and its row in the found list.
+    // A record found: its row in the found list, and the row's text (from
+    // row.start on) where a draw may show it; empty where the row will have
+    // scrolled past before any draw, unless the search stops first.
     std::span<const std::uint8_t> text;
     editor::RowText row;
   };
@@ -60,22 +68,39 @@ class MatchAhead {
   // text stays valid until a verdict is asked for a record for which
   // moves_on says so. kUnknown: read and match it.
   Answer verdict(std::int32_t r);
-  bool moves_on(std::int32_t r) const { return (r - 1) / run_records_ != asked_run_; }
+  bool moves_on(std::int32_t r) const { return r < asked_first_ || r >= asked_end_; }
+  // Record r read again as the helpers read it, on the thread that asks (for
+  // a row whose text was not kept); empty when it cannot be read so. Valid
+  // until the next call.
+  std::span<const std::uint8_t> reread(std::int32_t r);
 
  private:
   enum class State { kIdle, kQueued, kReading, kDone };
+  // A record found, by its place k in its run, and its row; in a slot the
+  // row's start is where its text begins in the slot's text.
+  struct FoundRow {
+    std::int32_t k = 0;
+    editor::RowText row;
+  };
   struct Slot {
     std::int32_t run = -1;
     State state = State::kIdle;
-    storage::RecordRun records;
     std::vector<Verdict> verdicts;
-    std::vector<editor::RowText> rows;  // of the records found
+    std::vector<FoundRow> kept;  // in the order of the run
+    std::vector<std::uint8_t> text;
+  };
+  // A helper's room: the run it reads, and the rows of the records it finds.
+  struct Room {
+    storage::RecordRun records;
+    std::vector<FoundRow> found;
   };
   // Moves on to run u: the helpers started, stopped or moved on, and taken_
   // the slot of run u once it is read (null when the helpers are not on).
   void take_run(std::int32_t u);
   void help();
-  void match_run(Slot& slot);
+  void match_run(Slot& slot, Room& room);
+  // Keeps in the slot the rows found (in room) that a draw can show.
+  static void keep_rows(Slot& slot, const Room& room);
   // The number of records in run u.
   std::int32_t run_count(std::int32_t u) const;
   // Queues runs from u on into every slot (helpers started the first time).
@@ -105,8 +130,14 @@ class MatchAhead {
   std::int32_t head_run_ = 0;
   // The run of the records last asked about, and how many were asked about.
   std::int32_t asked_run_ = -1;
+  std::int32_t asked_first_ = 0;  // its records, asked_first_ to asked_end_ - 1
+  std::int32_t asked_end_ = 0;
   std::int32_t asked_ = 0;
   const Slot* taken_ = nullptr;
+  std::size_t next_kept_ = 0;  // the first of taken_'s kept rows not yet passed
+  storage::RecordRun reread_;
+  std::array<Room, kHelpers> rooms_;
+  std::size_t rooms_taken_ = 0;
   std::vector<std::thread> helpers_;
 };
 

@@ -152,8 +152,10 @@ int SearchDriver::search_file(int f) {
   untaken_ = {};
   ahead_last_ = 0;
   if (list_in_place_ && !in_file_order_ && console::spare_cores() >= MatchAhead::kFewestHelpers)
-    if (auto reader = storage::RecordRunReader::of(files_, f))
+    if (auto reader = storage::RecordRunReader::of(files_, f)) {
       ahead_.emplace(std::move(*reader), scan_, state_.keys, field_count_of(s), record_total_);
+      list_.take_missing_text_from([this](std::int32_t r) { return ahead_->reread(r); });
+    }
   if (in_file_order_)
     visit_in_file_order(f);
   else if (state_.browsing() || !s.indexed())
@@ -161,6 +163,7 @@ int SearchDriver::search_file(int f) {
   else
     visit_screened(f);
   list_.settle();
+  list_.take_missing_text_from({});
   ahead_.reset();
   // The record buffer ends the search holding the last record read, as
   // reading each into it would leave it.

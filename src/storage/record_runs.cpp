@@ -3,6 +3,7 @@
 #include "storage/record_runs.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace fylo::storage {
 
@@ -58,8 +59,8 @@ void RecordRunReader::find_vlr_places(RecordRun& run) const {
   const auto b = static_cast<std::size_t>(geometry_.block_size);
   for (std::int32_t k = 0; k < run.count(); ++k) {
     const std::int32_t n = run.first + k;
-    const auto block = std::span<const std::uint8_t>(run.blocks)
-                           .subspan(static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b, b);
+    const auto at = static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b;
+    const auto block = std::as_const(run.blocks).bytes().subspan(at, b);
     const std::int32_t offset = geometry_.place_offset_in(block, geometry_.position_of(n));
     const std::int32_t length = geometry_.place_length_in(block, geometry_.position_of(n));
     // No record there, or a damaged place: the table's read says which.
@@ -71,15 +72,15 @@ void RecordRunReader::find_vlr_places(RecordRun& run) const {
 
 bool RecordRunReader::read_blocks(std::int32_t first_block, std::int32_t blocks, RecordRun& run) const {
   const auto b = static_cast<std::int64_t>(geometry_.block_size);
-  run.blocks.resize(static_cast<std::size_t>(blocks * b));
-  const std::int64_t got = index_.read_at(first_block * b, run.blocks);
-  if (got != static_cast<std::int64_t>(run.blocks.size())) return false;
+  const std::span<std::uint8_t> room = run.blocks.make(static_cast<std::size_t>(blocks * b));
+  const std::int64_t got = index_.read_at(first_block * b, room);
+  if (got != static_cast<std::int64_t>(room.size())) return false;
   // The memory index's blocks are the ones the table reads.
   const auto memory_blocks = static_cast<std::int32_t>(memory_blocks_.size() / static_cast<std::size_t>(b));
   for (std::int32_t k = 0; k < blocks; ++k) {
     const std::int32_t in_memory = first_block + k - first_memory_block_;
     if (in_memory < 0 || in_memory >= memory_blocks) continue;
-    std::copy_n(memory_blocks_.begin() + in_memory * b, b, run.blocks.begin() + k * b);
+    std::copy_n(memory_blocks_.begin() + in_memory * b, b, room.begin() + k * b);
   }
   return true;
 }
@@ -124,10 +125,10 @@ void RecordRunReader::read_records(RecordRun& run) const {
   }
   std::size_t total = 0;
   for (const Span& span : spans) total += static_cast<std::size_t>(span.high - span.low);
-  run.bytes.resize(total);
+  const std::span<std::uint8_t> room = run.bytes.make(total);
   std::size_t at = 0;
   for (const Span& span : spans) {
-    const auto into = std::span(run.bytes).subspan(at, static_cast<std::size_t>(span.high - span.low));
+    const auto into = room.subspan(at, static_cast<std::size_t>(span.high - span.low));
     const std::int64_t got = source_.read_at(span.low, into);
     for (std::size_t i = span.first; i <= span.last; ++i) {
       const std::size_t k = order[i];

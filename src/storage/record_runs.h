@@ -13,6 +13,7 @@
 
 #include "console/shared_reader.h"
 #include "storage/card_files.h"
+#include "storage/read_room.h"
 
 namespace fylo::storage {
 
@@ -25,15 +26,15 @@ struct RecordRun {
   std::int32_t first = 0;
   std::vector<std::uint32_t> at;
   std::vector<std::uint32_t> length;
-  std::vector<std::uint8_t> bytes;
+  ReadRoom bytes;
   // Room the reads work in: the index blocks of the run, as read, and where
   // each record lies in the source file.
-  std::vector<std::uint8_t> blocks;
+  ReadRoom blocks;
   std::vector<std::int64_t> offsets;
 
   std::int32_t count() const { return static_cast<std::int32_t>(at.size()); }
   std::span<const std::uint8_t> record(std::int32_t k) const {
-    return std::span(bytes).subspan(at[static_cast<std::size_t>(k)], length[static_cast<std::size_t>(k)]);
+    return bytes.bytes().subspan(at[static_cast<std::size_t>(k)], length[static_cast<std::size_t>(k)]);
   }
 };
 

@@ -69,7 +69,9 @@ TEST_F(FoundRecord, TheTwentyFirstLineScrollsTheList) {
 // Rows held and drawn together leave the screen, the cursor and the bells
 // exactly as drawing each at once does, whatever the runs between draws:
 // short and long, from an empty list or a full one, with now and then a
-// row whose text rings, backs up or feeds a line.
+// row whose text rings, backs up or feeds a line. Rows held are added with
+// their text, with it to copy later, or without it (the source gives it by
+// the record's number when a draw needs it).
 TEST(FoundListHeld, DrawsWhatDrawingEachRowDraws) {
   std::mt19937 random(7);
   const std::string pieces[] = {"alpha ", "beta, ", "x", "\x07", "\b", "\r", "a longer run of words "};
@@ -83,6 +85,11 @@ TEST(FoundListHeld, DrawsWhatDrawingEachRowDraws) {
     }
     FoundList one_list, held_list;
     held_list.hold(true);
+    std::vector<std::vector<std::uint8_t>> texts;  // by number
+    texts.reserve(2000);
+    held_list.take_missing_text_from([&texts](std::int32_t number) {
+      return std::span<const std::uint8_t>(texts.at(static_cast<std::size_t>(number)));
+    });
     const int runs = 1 + static_cast<int>(random() % 6);
     for (int run = 0; run < runs; ++run) {
       const int rows = static_cast<int>(random() % (trial % 3 == 0 ? 70 : 25));
@@ -92,10 +99,20 @@ TEST(FoundListHeld, DrawsWhatDrawingEachRowDraws) {
           const auto k = random() % 40;
           text += k < 2 ? pieces[3 + k % 3] : pieces[k % 3 == 0 ? 6 : k % 3];
         }
-        auto buffer = record(text);
-        const std::int32_t number = static_cast<std::int32_t>(random() % 100000);
+        texts.push_back(record(text, text.size() + 1));
+        const std::span<const std::uint8_t> buffer = texts.back();
+        const auto number = static_cast<std::int32_t>(texts.size() - 1);
         one_list.add(one, buffer, number);
-        held_list.add(held, buffer, number);
+        switch (random() % 3) {
+          case 0:
+            held_list.add(held, buffer, number);
+            break;
+          case 1:
+            held_list.add_later(held, buffer, row_text_of(buffer), number);
+            break;
+          default:
+            held_list.add_later(held, {}, row_text_of(buffer), number);
+        }
       }
       held_list.draw(held);
       ASSERT_EQ(one_list.row(), held_list.row());
