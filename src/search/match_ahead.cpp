@@ -3,6 +3,7 @@
 #include "search/match_ahead.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "console/helper_threads.h"
 
@@ -19,6 +20,7 @@ constexpr std::int32_t kThinShare = 8;
 // about: dense there, the helpers start on the next run while the search
 // reads the rest of this one.
 constexpr std::int32_t kFirstLook = 64;
+constexpr std::int32_t kWakeBatch = 8;
 
 }  // namespace
 
@@ -87,8 +89,17 @@ void MatchAhead::take_run(std::int32_t u) {
   next_kept_ = 0;
   if (!running_) return;
   move_to(u, lock);
-  // Done, the slot is the search's alone until it moves on.
   Slot& slot = slots_[head_];
+  // A run no helper has begun is read here: the search waits only on a
+  // helper already at work, not on one slow to start or whose core is taken.
+  if (slot.state == State::kQueued) {
+    slot.state = State::kReading;
+    lock.unlock();
+    match_run(slot, own_room_);
+    lock.lock();
+    slot.state = State::kDone;
+  }
+  // Done, the slot is the search's alone until it moves on.
   done_.wait(lock, [&] { return slot.state == State::kDone; });
   taken_ = &slot;
 }
@@ -98,6 +109,7 @@ void MatchAhead::start(std::int32_t u, std::unique_lock<std::mutex>& lock) {
   if (helpers_.empty())
     helpers_ = console::start_helper_threads(std::min(console::spare_cores(), kHelpers), [this] { help(); });
   running_ = true;
+  unwoken_ = 0;
   head_ = 0;
   head_run_ = u;
   for (std::size_t k = 0; k < kDepth; ++k) {
@@ -123,17 +135,26 @@ void MatchAhead::wait_until_none_reading(std::unique_lock<std::mutex>& lock) {
 }
 
 void MatchAhead::move_to(std::int32_t u, std::unique_lock<std::mutex>& lock) {
-  bool freed = false;
+  bool last_queued = false;
   while (head_run_ < u) {
     Slot& slot = slots_[head_];
     done_.wait(lock, [&] { return slot.state != State::kReading; });
     slot.run = head_run_ + static_cast<std::int32_t>(kDepth);
     slot.state = slot.run < runs_ ? State::kQueued : State::kIdle;
-    freed = true;
+    if (slot.state == State::kQueued) {
+      ++unwoken_;
+      last_queued = slot.run == runs_ - 1;
+    }
     head_ = (head_ + 1) % kDepth;
     ++head_run_;
   }
-  if (freed) queued_.notify_all();
+  // Helpers idle for want of runs are woken for a batch of them: waking one
+  // for each run costs as much as the run. A run they sleep through reaches
+  // the head and is read by the search itself.
+  if (unwoken_ >= kWakeBatch || (unwoken_ > 0 && last_queued)) {
+    unwoken_ = 0;
+    queued_.notify_all();
+  }
 }
 
 void MatchAhead::help() {
@@ -171,29 +192,38 @@ void MatchAhead::match_run(Slot& slot, Room& room) {
   for (std::int32_t k = 0; k < count; ++k) {
     const auto at = static_cast<std::size_t>(k);
     if (records.length[at] == storage::RecordRun::kUnread) continue;
-    const std::span<const std::uint8_t> text = records.record(k);
-    const bool yes = record_matches(scan_, keys_, text, field_count_);
+    const bool yes = record_matches(scan_, keys_, records.record(k), field_count_);
     slot.verdicts[at] = yes ? Verdict::kYes : Verdict::kNo;
-    if (yes) room.found.push_back({k, editor::row_text_of(text)});
+    if (yes) room.found.push_back({k, {}});
   }
   keep_rows(slot, room);
 }
 
-void MatchAhead::keep_rows(Slot& slot, const Room& room) {
+void MatchAhead::keep_rows(Slot& slot, Room& room) {
+  std::vector<FoundRow>& found = room.found;
+  // A row drawn at once holds a bell or a backspace: where the run holds
+  // neither, only its last rows can be drawn, and only theirs are looked at.
+  const std::span<const std::uint8_t> bytes = std::as_const(room.records.bytes).bytes();
+  const bool acted_on = std::memchr(bytes.data(), 7, bytes.size()) != nullptr ||
+                        std::memchr(bytes.data(), 8, bytes.size()) != nullptr;
+  const std::size_t first_looked_at =
+      acted_on ? 0 : found.size() - std::min<std::size_t>(found.size(), editor::FoundList::kRows);
+  for (std::size_t i = first_looked_at; i < found.size(); ++i)
+    found[i].row = editor::row_text_of(room.records.record(found[i].k));
   // A draw shows the last rows found before it, and one comes at the end of
   // the run (before its room is reused) and at each row drawn at once: the
   // rows within kRows of one of those are kept, counted from the end.
-  const std::vector<FoundRow>& found = room.found;
-  std::vector<bool> shown(found.size(), false);
+  std::vector<bool>& shown = room.shown;
+  shown.assign(found.size(), false);
   int since = editor::FoundList::kRows;
-  for (std::size_t i = found.size(); i-- > 0;) {
+  for (std::size_t i = found.size(); i-- > first_looked_at;) {
     if (i + 1 == found.size() || found[i].row.acted_on) since = 0;
     shown[i] = since < editor::FoundList::kRows;
     ++since;
   }
   slot.kept.clear();
   slot.text.clear();
-  for (std::size_t i = 0; i < found.size(); ++i) {
+  for (std::size_t i = first_looked_at; i < found.size(); ++i) {
     if (!shown[i]) continue;
     const std::span<const std::uint8_t> line =
         room.records.record(found[i].k).subspan(found[i].row.start, found[i].row.length);

@@ -89,10 +89,12 @@ class MatchAhead {
     std::vector<FoundRow> kept;  // in the order of the run
     std::vector<std::uint8_t> text;
   };
-  // A helper's room: the run it reads, and the rows of the records it finds.
+  // A helper's room: the run it reads, the rows of the records it finds,
+  // and which of those a draw can show.
   struct Room {
     storage::RecordRun records;
     std::vector<FoundRow> found;
+    std::vector<bool> shown;
   };
   // Moves on to run u: the helpers started, stopped or moved on, and taken_
   // the slot of run u once it is read (null when the helpers are not on).
@@ -100,7 +102,7 @@ class MatchAhead {
   void help();
   void match_run(Slot& slot, Room& room);
   // Keeps in the slot the rows found (in room) that a draw can show.
-  static void keep_rows(Slot& slot, const Room& room);
+  static void keep_rows(Slot& slot, Room& room);
   // The number of records in run u.
   std::int32_t run_count(std::int32_t u) const;
   // Queues runs from u on into every slot (helpers started the first time).
@@ -127,6 +129,7 @@ class MatchAhead {
   bool running_ = false;
   bool stopping_ = false;
   std::size_t head_ = 0;  // the slot of run head_run_
+  std::int32_t unwoken_ = 0;  // runs queued since the helpers were last woken
   std::int32_t head_run_ = 0;
   // The run of the records last asked about, and how many were asked about.
   std::int32_t asked_run_ = -1;
@@ -137,6 +140,7 @@ class MatchAhead {
   std::size_t next_kept_ = 0;  // the first of taken_'s kept rows not yet passed
   storage::RecordRun reread_;
   std::array<Room, kHelpers> rooms_;
+  Room own_room_;  // the search's, for a run it reads itself
   std::size_t rooms_taken_ = 0;
   std::vector<std::thread> helpers_;
 };

@@ -57,12 +57,18 @@ void RecordRunReader::find_vlr_places(RecordRun& run) const {
   const std::int32_t blocks = geometry_.block_of(run.first + run.count() - 1) - first_block + 1;
   if (!read_blocks(first_block, blocks, run)) return;
   const auto b = static_cast<std::size_t>(geometry_.block_size);
+  const std::span<const std::uint8_t> all = std::as_const(run.blocks).bytes();
+  // Block by block, position by position: record first + k.
+  std::size_t at = 0;
+  int position = geometry_.position_of(run.first);
   for (std::int32_t k = 0; k < run.count(); ++k) {
-    const std::int32_t n = run.first + k;
-    const auto at = static_cast<std::size_t>(geometry_.block_of(n) - first_block) * b;
-    const auto block = std::as_const(run.blocks).bytes().subspan(at, b);
-    const std::int32_t offset = geometry_.place_offset_in(block, geometry_.position_of(n));
-    const std::int32_t length = geometry_.place_length_in(block, geometry_.position_of(n));
+    const std::span<const std::uint8_t> block = all.subspan(at, b);
+    const std::int32_t offset = geometry_.place_offset_in(block, position);
+    const std::int32_t length = geometry_.place_length_in(block, position);
+    if (++position == geometry_.records_per_block) {
+      position = 0;
+      at += b;
+    }
     // No record there, or a damaged place: the table's read says which.
     if (!geometry_.in_record_area(offset, length)) continue;
     run.offsets[static_cast<std::size_t>(k)] = offset;
