@@ -17,6 +17,8 @@ namespace {
 // The bytes below this one hold every line end and every byte that printing
 // acts on instead of showing it.
 constexpr std::uint8_t kFirstShown = 14;
+constexpr std::uint8_t kBell = 7;
+constexpr std::uint8_t kBackspace = 8;
 
 // The first line of the n bytes at p: up to the first line end or zero byte.
 RowText first_line(const std::uint8_t* p, std::size_t n) {
@@ -43,7 +45,7 @@ RowText first_line(const std::uint8_t* p, std::size_t n) {
     const std::uint8_t b = p[i];
     if (b >= kFirstShown) continue;
     if (b == storage::kTextEnd || b == storage::kSoftLineEnd || b == storage::kHardLineEnd) break;
-    if (b == 7 || b == 8) line.acted_on = true;
+    if (b == kBell || b == kBackspace) line.acted_on = true;
   }
   line.length = i;
   return line;
@@ -65,6 +67,11 @@ RowText row_text_of(std::span<const std::uint8_t> text) {
   RowText row = first_line(text.data() + start, std::min(kToplineLength, text.size() - start));
   row.start = start;
   return row;
+}
+
+bool holds_acted_on(std::span<const std::uint8_t> bytes) {
+  return std::memchr(bytes.data(), kBell, bytes.size()) != nullptr ||
+         std::memchr(bytes.data(), kBackspace, bytes.size()) != nullptr;
 }
 
 FoundList::Row& FoundList::next_row() {

@@ -35,6 +35,9 @@ struct RowText {
   bool acted_on = false;
 };
 RowText row_text_of(std::span<const std::uint8_t> text);
+// Whether any of the bytes is one that printing acts on: then a row made
+// from them may be acted on.
+bool holds_acted_on(std::span<const std::uint8_t> bytes);
 
 class FoundList {
  public:

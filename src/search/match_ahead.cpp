@@ -3,7 +3,6 @@
 #include "search/match_ahead.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "console/helper_threads.h"
 
@@ -203,9 +202,7 @@ void MatchAhead::keep_rows(Slot& slot, Room& room) {
   std::vector<FoundRow>& found = room.found;
   // A row drawn at once holds a bell or a backspace: where the run holds
   // neither, only its last rows can be drawn, and only theirs are looked at.
-  const std::span<const std::uint8_t> bytes = std::as_const(room.records.bytes).bytes();
-  const bool acted_on = std::memchr(bytes.data(), 7, bytes.size()) != nullptr ||
-                        std::memchr(bytes.data(), 8, bytes.size()) != nullptr;
+  const bool acted_on = editor::holds_acted_on(std::as_const(room.records.bytes).bytes());
   const std::size_t first_looked_at =
       acted_on ? 0 : found.size() - std::min<std::size_t>(found.size(), editor::FoundList::kRows);
   for (std::size_t i = first_looked_at; i < found.size(); ++i)
