@@ -88,7 +88,7 @@ void FoundList::take_text(Row& row, std::span<const std::uint8_t> text, const Ro
   // A copy of the whole width, where the text has it, is a few moves.
   if (text.size() - line.start >= kToplineLength)
     std::memcpy(row.text.data(), from, kToplineLength);
-  else
+  else if (line.length > 0)  // no text at all (none could be read) has no bytes to copy
     std::memcpy(row.text.data(), from, line.length);
   row.length = static_cast<std::uint8_t>(line.length);
 }

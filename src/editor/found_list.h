@@ -58,7 +58,8 @@ class FoundList {
   // The same, with the row text found already (row_text_of(text)): its
   // bytes are copied only if the row is still one of those kept when the
   // list is drawn or settle() is called, before which text must stay as it is.
-  // Empty text: the row's text is taken from the source when it is drawn.
+  // Empty text: the row's text is taken by its number from the source
+  // given here, when the list is drawn or settled.
   void add_later(console::Console& con, std::span<const std::uint8_t> text, const RowText& row,
                  std::int32_t number);
   void take_missing_text_from(TextSource source) { source_ = std::move(source); }

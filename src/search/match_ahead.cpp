@@ -89,17 +89,17 @@ void MatchAhead::take_run(std::int32_t u) {
   if (!running_) return;
   move_to(u, lock);
   Slot& slot = slots_[head_];
-  // A run no helper has begun is read here: the search waits only on a
-  // helper already at work, not on one slow to start or whose core is taken.
-  if (slot.state == State::kQueued) {
-    slot.state = State::kReading;
-    lock.unlock();
-    match_run(slot, own_room_);
-    lock.lock();
-    slot.state = State::kDone;
+  // Until run u is read the search reads queued runs itself, the nearest
+  // (u, when no helper has begun it) first: it waits only while every run
+  // ahead is being read, not on helpers slow to start or whose cores are
+  // taken from them.
+  while (slot.state != State::kDone) {
+    if (Slot* next = nearest_queued())
+      read_run(*next, own_room_, lock);
+    else
+      done_.wait(lock);
   }
   // Done, the slot is the search's alone until it moves on.
-  done_.wait(lock, [&] { return slot.state == State::kDone; });
   taken_ = &slot;
 }
 
@@ -163,23 +163,30 @@ void MatchAhead::help() {
   Room& room = rooms_[rooms_taken_++];
   for (;;) {
     if (stopping_) return;
-    // The queued run nearest the search first.
-    Slot* next = nullptr;
-    for (std::size_t k = 0; k < kDepth && next == nullptr; ++k) {
-      Slot& slot = slots_[(head_ + k) % kDepth];
-      if (slot.state == State::kQueued) next = &slot;
-    }
+    Slot* next = nearest_queued();
     if (next == nullptr) {
       queued_.wait(lock);
       continue;
     }
-    next->state = State::kReading;
-    lock.unlock();
-    match_run(*next, room);
-    lock.lock();
-    next->state = State::kDone;
+    read_run(*next, room, lock);
     done_.notify_all();
   }
+}
+
+MatchAhead::Slot* MatchAhead::nearest_queued() {
+  for (std::size_t k = 0; k < kDepth; ++k) {
+    Slot& slot = slots_[(head_ + k) % kDepth];
+    if (slot.state == State::kQueued) return &slot;
+  }
+  return nullptr;
+}
+
+void MatchAhead::read_run(Slot& slot, Room& room, std::unique_lock<std::mutex>& lock) {
+  slot.state = State::kReading;
+  lock.unlock();
+  match_run(slot, room);
+  lock.lock();
+  slot.state = State::kDone;
 }
 
 void MatchAhead::match_run(Slot& slot, Room& room) {

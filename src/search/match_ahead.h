@@ -100,6 +100,10 @@ class MatchAhead {
   // the slot of run u once it is read (null when the helpers are not on).
   void take_run(std::int32_t u);
   void help();
+  // The queued slot nearest the search's (null when none is queued).
+  Slot* nearest_queued();
+  // Reads and matches the slot's run in room, the lock let go meanwhile.
+  void read_run(Slot& slot, Room& room, std::unique_lock<std::mutex>& lock);
   void match_run(Slot& slot, Room& room);
   // Keeps in the slot the rows found (in room) that a draw can show.
   static void keep_rows(Slot& slot, Room& room);
