@@ -5,7 +5,10 @@
 #
 #   bench/compare.sh [TOOL_DIR] [RECORDS...]
 #
-# TOOL_DIR holds search_tool (build-bench); RECORDS defaults to 100000 and
+# TOOL_DIR holds search_tool and fylotool (build-bench): search_tool runs
+# the Search command's automatic search with the top-line list (what the
+# figures are read from), fylotool the batch search counting its records
+# (fylotool search -c, as a script would run it). RECORDS defaults to 100000 and
 # 1000000. ROUNDS (default 5) rounds run every program once per key in
 # turn, and each figure is the median of its rounds. Output goes through a
 # pipe, as a person reading the count would see it. The data lives in a
@@ -24,13 +27,16 @@ rounds=${ROUNDS:-5}
 density=${DENSITY:-2}
 fortunes=${FORTUNES:-/usr/share/games/fortunes}
 tool=$(cd "$tool_dir" && pwd)/search_tool
+batch=$(cd "$tool_dir" && pwd)/fylotool
 export LC_ALL=C
 unit=$'\x1f'  # a byte no line holds: each line one column
 
 for program in grep rg sqlite3; do
   command -v $program >/dev/null || { echo "compare.sh: $program is not installed" >&2; exit 1; }
 done
-[ -x "$tool" ] || { echo "compare.sh: no $tool (make bench builds it)" >&2; exit 1; }
+for t in "$tool" "$batch"; do
+  [ -x "$t" ] || { echo "compare.sh: no $t (make bench builds it)" >&2; exit 1; }
+done
 [ -d "$fortunes" ] || { echo "compare.sh: no fortune files in $fortunes" >&2; exit 1; }
 
 if [ -n "${BENCH_DIR:-}" ]; then
@@ -68,6 +74,11 @@ signature_cache() { echo "$XDG_CACHE_HOME/fylo/$(stat -c %d-%i "$1").sig"; }
 
 # One timed run: prints "nanoseconds count".
 run_fylo() { local s=${EPOCHREALTIME/./} c; c=$("$tool" search "$card" "${fylo_keys[$1]}"); echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) $c"; }
+run_batch() {
+  local s=${EPOCHREALTIME/./} c
+  c=$("$batch" search -c "$card" "${fylo_keys[$1]}" || true)
+  echo "$(( (10#${EPOCHREALTIME/./} - 10#$s) * 1000 )) ${c##*:}"
+}
 run_grep() {
   local s=${EPOCHREALTIME/./} c
   if [ -n "${grep_then[$1]}" ]; then
@@ -117,24 +128,24 @@ for records in "${sizes[@]}"; do
   echo
   echo "## $records records ($(( $(stat -L -c %s "$text") / 1000000 )) MB of text), medians of $rounds rounds"
   echo
-  echo "| key | found | Fylo ms | grep ms | rg ms | FTS5 ms | Fylo/grep | Fylo/rg | Fylo/FTS5 |"
-  echo "|---|---|---|---|---|---|---|---|---|"
+  echo "| key | found | Fylo ms | grep ms | rg ms | FTS5 ms | Fylo/grep | Fylo/rg | Fylo/FTS5 | fylotool ms | fylotool/grep |"
+  echo "|---|---|---|---|---|---|---|---|---|---|---|"
   for k in "${!labels[@]}"; do
-    for p in fylo grep rg fts; do : >"$work/$p.times"; done
+    for p in fylo batch grep rg fts; do : >"$work/$p.times"; done
     for ((r = 1; r <= rounds; ++r)); do
-      for p in fylo grep rg fts; do
+      for p in fylo batch grep rg fts; do
         read -r t c < <(run_$p "$k")
         echo "$t" >>"$work/$p.times"
         echo "$c" >"$work/$p.count"
       done
     done
     found=$(cat "$work/fylo.count")
-    for p in grep rg fts; do
+    for p in batch grep rg fts; do
       [ "$(cat "$work/$p.count")" = "$found" ] || echo "note: $p counts $(cat "$work/$p.count") for ${labels[$k]}" >&2
     done
     f=$(median <"$work/fylo.times"); g=$(median <"$work/grep.times")
-    rgt=$(median <"$work/rg.times"); q=$(median <"$work/fts.times")
-    echo "| ${labels[$k]} | $found | $(ms $f) | $(ms $g) | $(ms $rgt) | $(ms $q) | $(ratio $f $g) | $(ratio $f $rgt) | $(ratio $f $q) |"
+    rgt=$(median <"$work/rg.times"); q=$(median <"$work/fts.times"); b=$(median <"$work/batch.times")
+    echo "| ${labels[$k]} | $found | $(ms $f) | $(ms $g) | $(ms $rgt) | $(ms $q) | $(ratio $f $g) | $(ratio $f $rgt) | $(ratio $f $q) | $(ms $b) | $(ratio $b $g) |"
   done
 
   # The rare word with the files out of the page cache before every run.
@@ -144,7 +155,7 @@ for records in "${sizes[@]}"; do
     uncache "$text"; read -r t c < <(run_grep 0); echo "$t" >>"$work/grep.times"
   done
   f=$(median <"$work/fylo.times"); g=$(median <"$work/grep.times")
-  echo "| rare word, cold cache | | $(ms $f) | $(ms $g) | | | $(ratio $f $g) | | |"
+  echo "| rare word, cold cache | | $(ms $f) | $(ms $g) | | | $(ratio $f $g) | | | | |"
 
   peak=$( { /usr/bin/time -f %M "$tool" search "$card" the >/dev/null; } 2>&1 )
   echo

@@ -1,6 +1,7 @@
 // fylotool search: the Search command's keys, index screening and matching
 // over card files, with grep's output and exit codes.
 #include <memory>
+#include <optional>
 
 #include "fylotool/card_access.h"
 #include "fylotool/commands.h"
@@ -8,6 +9,7 @@
 #include "fylotool/record_codec.h"
 #include "fylotool/table_writer.h"
 #include "search/key_entry.h"
+#include "search/match_ahead.h"
 #include "search/probe_list.h"
 #include "search/record_scan.h"
 #include "search/screened_records.h"
@@ -117,11 +119,13 @@ FileSearch search_file(CardAccess& card, const search::SearchKeys& keys, const S
   const std::vector<std::string> names = column_names(slot);
   FileSearch result;
   const search::RecordScan scan(keys, field_lines);
-  const auto examine = [&](std::int32_t r, std::span<const std::uint8_t> text) {
-    if (!search::record_matches(scan, keys, text, field_lines)) return true;
+  const auto found = [&](std::int32_t r, std::span<const std::uint8_t> text) {
     output.found(card, r, text, names, result.found == 0);
     ++result.found;
     return !o.names_only;
+  };
+  const auto examine = [&](std::int32_t r, std::span<const std::uint8_t> text) {
+    return !search::record_matches(scan, keys, text, field_lines) || found(r, text);
   };
   const auto unreadable = [&](std::int32_t r, const storage::Status& status) {
     report_unreadable(card.shown(), r, status);
@@ -133,15 +137,27 @@ FileSearch search_file(CardAccess& card, const search::SearchKeys& keys, const S
   }
   const search::ProbeList probes = search::build_probe_list(keys, field_lines);
   search::SearchCounts counts;
+  const std::int32_t total = files.record_count(kCardSlot);
+  // Counting, or naming the files with a record found, needs no record's
+  // text: helpers may match the records ahead.
+  std::optional<search::MatchAhead> ahead;
+  if ((o.count || o.names_only) && search::MatchAhead::helps())
+    if (auto reader = storage::RecordRunReader::of(files, kCardSlot))
+      ahead.emplace(std::move(*reader), scan, keys, field_lines, total);
+  const auto visit = [&](std::int32_t r) {
+    if (ahead) {
+      const search::MatchAhead::Verdict verdict = ahead->verdict(r).verdict;
+      if (verdict == search::MatchAhead::Verdict::kNo) return true;
+      if (verdict == search::MatchAhead::Verdict::kYes) return found(r, {});
+    }
+    const storage::ReadResult read = files.read_record(kCardSlot, r);
+    if (read.status.kind() == storage::Failure::kNoRecord) return true;
+    if (read.ok()) return examine(r, files.record_buffer());
+    unreadable(r, read.status);
+    return true;
+  };
   files.start_read_ahead(kCardSlot);
-  search::visit_screened_records(files, kCardSlot, probes, files.record_count(kCardSlot), counts,
-                                 [&](std::int32_t r) {
-                                   const storage::ReadResult read = files.read_record(kCardSlot, r);
-                                   if (read.status.kind() == storage::Failure::kNoRecord) return true;
-                                   if (read.ok()) return examine(r, files.record_buffer());
-                                   unreadable(r, read.status);
-                                   return true;
-                                 });
+  search::visit_screened_records(files, kCardSlot, probes, total, counts, visit);
   files.stop_read_ahead();
   return result;
 }

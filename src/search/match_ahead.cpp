@@ -23,6 +23,8 @@ constexpr std::int32_t kWakeBatch = 8;
 
 }  // namespace
 
+bool MatchAhead::helps() { return console::spare_cores() >= kFewestHelpers; }
+
 MatchAhead::MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, const SearchKeys& keys, int field_count,
                        std::int32_t total)
     : reader_(std::move(reader)),

@@ -55,6 +55,9 @@ class MatchAhead {
     editor::RowText row;
   };
 
+  // Whether the machine has the cores for helpers to match ahead at all.
+  static bool helps();
+
   // For the records 1 to total of the file the reader reads, matched as
   // record_matches matches them; scan and keys outlive this.
   MatchAhead(storage::RecordRunReader reader, const RecordScan& scan, const SearchKeys& keys, int field_count,

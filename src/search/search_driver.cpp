@@ -5,7 +5,6 @@
 #include <array>
 #include <string>
 
-#include "console/helper_threads.h"
 #include "console/menu_bar.h"
 #include "console/messages.h"
 #include "console/prompts.h"
@@ -151,7 +150,7 @@ int SearchDriver::search_file(int f) {
   files_.start_read_ahead(f);
   untaken_ = {};
   ahead_last_ = 0;
-  if (list_in_place_ && !in_file_order_ && console::spare_cores() >= MatchAhead::kFewestHelpers)
+  if (list_in_place_ && !in_file_order_ && MatchAhead::helps())
     if (auto reader = storage::RecordRunReader::of(files_, f)) {
       ahead_.emplace(std::move(*reader), scan_, state_.keys, field_count_of(s), record_total_);
       list_.take_missing_text_from([this](std::int32_t r) { return ahead_->reread(r); });

@@ -68,6 +68,19 @@ run 0 search --field City='*va' --field name=gr address --format json
 same_as search_fields.json
 run 0 search --full recipes -e 'salt&sugar'
 same_as search_full.txt
+# A count is the number of records a search prints, also where helpers
+# count the records of a large file ahead of the search (where most pass the
+# screen, and again after a stretch where few do).
+awk 'BEGIN { for (n = 1; n <= 20000; n++) {
+  few = n > 6000 && n <= 12000
+  printf "%s number %d\n\n", (few ? n % 97 == 0 : n % 3 != 0) ? "smith" : "other", n * 37 } }' >large.txt
+run 0 import --vlr --density 2 --from text large large.txt
+for key in smith 'smith&number' 'numb?*7' other; do
+  run 0 search large "$key"
+  lines=$(wc -l <out)
+  run 0 search -c large "$key"
+  out_is "large:$lines"
+done
 run 1 search address notes zebra
 [[ ! -s out ]] || fail "nothing found printed $(cat out)"
 run 2 search address nosuch smith
