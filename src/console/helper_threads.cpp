@@ -6,6 +6,8 @@
 #include <sched.h>
 #include <signal.h>
 
+#include <system_error>
+
 namespace fylo::console {
 
 int spare_cores() {
@@ -22,7 +24,11 @@ std::vector<std::thread> start_helper_threads(int count, const std::function<voi
   pthread_sigmask(SIG_SETMASK, &all, &old);
   std::vector<std::thread> threads;
   for (int k = 0; k < count; ++k) {
-    threads.emplace_back(work);
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // the system gives no more threads: the work goes on with fewer
+    }
     // Named, so that top and a profiler tell them from the main thread.
     pthread_setname_np(threads.back().native_handle(), "fylo-helper");
   }

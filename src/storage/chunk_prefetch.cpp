@@ -7,7 +7,10 @@
 
 namespace fylo::storage {
 
-ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead)
+int ChunkPrefetch::readers_for_spare_cores() { return std::clamp(console::spare_cores(), 1, kReaders); }
+
+ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead,
+                             int readers)
     : reader_(std::move(reader)), chunk_(chunk), lead_(lead), queue_offset_(offset) {
   queued_count_ = static_cast<int>(kDepth);
   for (Slot& slot : slots_) {
@@ -15,7 +18,7 @@ ChunkPrefetch::ChunkPrefetch(console::SharedReader reader, std::int64_t offset, 
     slot.offset = queue_offset_;
     queue_offset_ += static_cast<std::int64_t>(chunk);
   }
-  readers_ = console::start_helper_threads(std::clamp(console::spare_cores(), 1, kReaders), [this] { read_chunks(); });
+  readers_ = console::start_helper_threads(readers, [this] { read_chunks(); });
 }
 
 ChunkPrefetch::~ChunkPrefetch() {
@@ -43,22 +46,29 @@ void ChunkPrefetch::read_chunks() {
       --idle_readers_;
       continue;
     }
-    next->state = State::kReading;
-    --queued_count_;
-    const std::int64_t offset = next->offset;
-    const std::span<std::uint8_t> into = std::span(next->buffer).subspan(lead_, chunk_);
-    lock.unlock();
-    const std::int64_t got = reader_.read_at(offset, into);
-    lock.lock();
-    next->got = got;
-    next->state = State::kDone;
+    read_chunk(*next, lock);
     if (taker_waiting_) done_.notify_one();
   }
+}
+
+void ChunkPrefetch::read_chunk(Slot& slot, std::unique_lock<std::mutex>& lock) {
+  slot.state = State::kReading;
+  --queued_count_;
+  const std::int64_t offset = slot.offset;
+  const std::span<std::uint8_t> into = std::span(slot.buffer).subspan(lead_, chunk_);
+  lock.unlock();
+  const std::int64_t got = reader_.read_at(offset, into);
+  lock.lock();
+  slot.got = got;
+  slot.state = State::kDone;
 }
 
 std::int64_t ChunkPrefetch::take(std::span<const std::uint8_t> carry, std::vector<std::uint8_t>& buffer) {
   std::unique_lock lock(mutex_);
   Slot& slot = slots_[head_];
+  // A chunk no helper has begun is read here: helpers slow to start, or
+  // none at all, never hold the reader up.
+  if (slot.state == State::kQueued) read_chunk(slot, lock);
   if (slot.state != State::kDone) {
     if (idle_readers_ > 0) queued_.notify_all();
     taker_waiting_ = true;

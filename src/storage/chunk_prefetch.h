@@ -26,10 +26,15 @@ class ChunkPrefetch {
   // Idle helpers are woken once this many chunks are queued.
   static constexpr int kWakeBatch = 4;
 
+  // As many helpers as the machine has cores spare for, within 1 to kReaders.
+  static int readers_for_spare_cores();
+
   // Reads chunk-byte chunks of the file from offset on, each into a buffer of
   // lead + chunk bytes at lead, leaving the lead free for the bytes the reader
-  // carries over from the chunk before.
-  ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead);
+  // carries over from the chunk before; on up to readers helpers, and the
+  // taker reads a chunk none of them has begun.
+  ChunkPrefetch(console::SharedReader reader, std::int64_t offset, std::size_t chunk, std::size_t lead,
+                int readers = readers_for_spare_cores());
   // Waits for the reads under way.
   ~ChunkPrefetch();
   ChunkPrefetch(const ChunkPrefetch&) = delete;
@@ -52,6 +57,8 @@ class ChunkPrefetch {
     State state = State::kQueued;
   };
   void read_chunks();
+  // Reads the slot's chunk, the lock let go meanwhile.
+  void read_chunk(Slot& slot, std::unique_lock<std::mutex>& lock);
 
   const console::SharedReader reader_;
   const std::size_t chunk_;

@@ -11,6 +11,7 @@
 #include <random>
 
 #include "console/file_faults.h"
+#include "storage/chunk_prefetch.h"
 
 #include "storage/storage_test_support.h"
 
@@ -102,6 +103,27 @@ TEST(FileWindow, ChunksReadAheadHandOutTheFilesBytes) {
     // A jump back, and on again to the end.
     reader.offset = 123;
     ASSERT_TRUE(reader.read_to(static_cast<std::int64_t>(size) + 10)) << size;
+  }
+}
+
+// Helpers that never start (the system made none) leave the taker to read
+// each chunk itself, with the carry put before it all the same.
+TEST(FileWindow, ChunksNoHelperReadsAreReadByTheTaker) {
+  testing::TempDir dir;
+  constexpr std::size_t kChunk = 4096;
+  constexpr std::size_t kLead = 16;
+  const testing::Bytes content = random_bytes(5 * kChunk + 100, 5);
+  testing::write_file(dir / "F", content);
+  console::File file = console::File::open(dir / "F");
+  ASSERT_TRUE(file.is_open());
+  ChunkPrefetch prefetch(file.shared_reader(), 0, kChunk, kLead, 0);
+  std::vector<std::uint8_t> buffer(kLead + kChunk);
+  const std::vector<std::uint8_t> carry(kLead, 0xAB);
+  for (std::size_t at = 0; at < content.size(); at += kChunk) {
+    const std::int64_t got = prefetch.take(carry, buffer);
+    ASSERT_EQ(got, static_cast<std::int64_t>(std::min(kChunk, content.size() - at))) << at;
+    EXPECT_TRUE(std::equal(carry.begin(), carry.end(), buffer.begin())) << at;
+    EXPECT_TRUE(std::equal(buffer.begin() + kLead, buffer.begin() + kLead + got, content.begin() + at)) << at;
   }
 }
 
