@@ -68,7 +68,6 @@ struct ForeignReadState {
   std::int64_t read_end = -1;
 };
 
-
 // Where a file's records and their places lie, as its slot tells: what the
 // slot's readers need apart from its handles.
 struct RecordGeometry {

@@ -19,7 +19,8 @@ ReadResult CardFiles::read_fixed_record(int f, std::int32_t n) {
   const std::size_t size = s.fixed_record_size();
   std::fill_n(record_.begin(), size + kClearedPastRecord, std::uint8_t{0});
   if (n < 1) return {};
-  ReadResult read = read_at(s, s.source, s.fixed_record_offset(n), std::span(record_).first(size), message::kRecordUnreadable);
+  ReadResult read =
+      read_at(s, s.source, s.fixed_record_offset(n), std::span(record_).first(size), message::kRecordUnreadable);
   if (!read.ok()) record_[0] = kTextEnd;
   return read;
 }
@@ -51,7 +52,8 @@ Status CardFiles::write_fixed_record(int f, std::int32_t n) {
   if (n < 1) return Status(Failure::kNoRecord, message::kRecordNotSaved, std::string(s.name()));
   const std::int64_t size = s.source.size();
   const std::int64_t offset = s.fixed_record_offset(n);
-  Status written = write_at(s, s.source, offset, std::span(record_).first(s.fixed_record_size()), message::kRecordNotSaved);
+  Status written =
+      write_at(s, s.source, offset, std::span(record_).first(s.fixed_record_size()), message::kRecordNotSaved);
   // A new record cut short is taken back off: the file is as it was.
   if (!written.ok() && size >= 0 && offset >= size) (void)s.source.truncate(size);
   return written;
